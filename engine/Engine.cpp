@@ -1,0 +1,94 @@
+#include "engine/Engine.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+namespace {
+Engine* g_Current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
+    if (g_Current) throw std::logic_error("only one engine may run at a time");
+    g_Current = this;
+    m_DataDir = m_Options.dataDir.empty() ? files::DefaultDataDirectory("Skyace", "Skyace") : m_Options.dataDir;
+    if (m_DataDir.back() != '/') m_DataDir += '/';
+    files::CreateDirectories(m_DataDir);
+    if (m_Options.logToFile) Log::SetFile(files::Join(m_DataDir, "skyace.log"));
+    uint64_t seed = m_Options.seed;
+    if (seed == 0) seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    m_Random.Seed(seed);
+    m_Prefs.Open(files::Join(m_DataDir, m_Options.preferencesFile));
+    m_Resources = std::make_unique<Resources>(m_Options.assetsDir, m_Types);
+    m_Audio = std::make_unique<Audio>();
+    m_Haptics = std::make_unique<Haptics>();
+}
+
+Engine::~Engine() {
+    m_Scene.Clear();
+    m_Scheduler.Clear();
+    m_Tweens.Clear();
+    if (m_Options.logToFile) Log::SetFile("");
+    g_Current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_Current) throw std::logic_error("no engine is running");
+    return *g_Current;
+}
+
+bool Engine::HasCurrent() { return g_Current != nullptr; }
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    bool enabled = m_Haptics ? m_Haptics->enabled : true;
+    m_Haptics = std::move(haptics);
+    m_Haptics->enabled = enabled;
+}
+
+void Engine::LoadScene(const std::string& name) { m_Scene.AdoptScene(m_Resources->BuildScene(name)); }
+
+void Engine::Step(float frameDelta) {
+    float dt = std::min(std::max(frameDelta, 0.0f), m_Clock.maximumDeltaTime);
+    m_Clock.deltaTime = dt;
+    m_Clock.realtimeSinceStartup += frameDelta;
+    m_Scene.RunStarts();
+    m_Clock.accumulator += dt;
+    const float fixed = m_Clock.fixedDeltaTime;
+    // A small tolerance keeps 1/50 s frames from drifting between one and two steps.
+    while (m_Clock.accumulator >= fixed - 1e-6f) {
+        m_Clock.accumulator -= fixed;
+        m_Scene.RunFixedUpdate();
+        if (onPhysicsStep) onPhysicsStep(fixed);
+        m_Clock.fixedTime += fixed;
+    }
+    m_Scene.RunUpdate();
+    m_Scheduler.Tick(m_Clock.time + dt, m_Clock.frameCount + 1);
+    m_Tweens.Tick(dt);
+    m_Scene.RunLateUpdate();
+    m_Clock.time += dt;
+    m_Clock.frameCount += 1;
+    m_Scene.ProcessDestroys(m_Clock.time);
+    if (onFrameEnd) onFrameEnd();
+}
+
+void Engine::SetFocus(bool hasFocus) {
+    if (m_Focus == hasFocus) return;
+    m_Focus = hasFocus;
+    m_Scene.BroadcastFocus(hasFocus);
+}
+
+void Engine::SetPause(bool paused) { m_Scene.BroadcastPause(paused); }
+
+void Engine::Shutdown() {
+    if (m_Shutdown) return;
+    m_Shutdown = true;
+    if (m_Focus) SetFocus(false);
+}
+
+void Destroy(GameObject* object, float delay) { Engine::Current().scene().Destroy(object, delay); }
+void Destroy(Component* component) { Engine::Current().scene().Destroy(component); }
+
+} // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Tweens.h"
+
+#ifndef SKYACE_ASSETS_DIR
+#define SKYACE_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+
+struct EngineOptions {
+    std::string assetsDir = SKYACE_ASSETS_DIR;
+    std::string dataDir;      // empty: the per-user data directory
+    uint64_t seed = 0;        // 0: seeded from the clock
+    bool logToFile = true;    // a log file in the data directory
+    std::string preferencesFile = "preferences.json";
+};
+
+// The running engine: scene, clock, randomness, preferences, timed routines, tweens, resources,
+// input, audio and haptics. One at a time; game code reaches it through Engine::Current().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Scene& scene() { return m_Scene; }
+    Clock& clock() { return m_Clock; }
+    Random& random() { return m_Random; }
+    Prefs& prefs() { return m_Prefs; }
+    Scheduler& scheduler() { return m_Scheduler; }
+    Tweens& tweens() { return m_Tweens; }
+    TypeRegistry& types() { return m_Types; }
+    Resources& resources() { return *m_Resources; }
+    Input& input() { return m_Input; }
+    Audio& audio() { return *m_Audio; }
+    Haptics& haptics() { return *m_Haptics; }
+    const std::string& DataDir() const { return m_DataDir; }
+    const EngineOptions& options() const { return m_Options; }
+
+    void SetAudio(std::unique_ptr<Audio> audio) { m_Audio = std::move(audio); }
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
+
+    // Builds assets/scenes/<name>.json into the scene and starts it.
+    void LoadScene(const std::string& name);
+
+    // One frame of `frameDelta` seconds: physics steps at the fixed step, then frame, timed
+    // routines, tweens, after-frame steps and deferred destruction.
+    void Step(float frameDelta);
+    // Hooks run after each physics step's components (the physics world) and after each frame
+    // (rendering); set by the modules that need them.
+    std::function<void(float)> onPhysicsStep;
+    std::function<void()> onFrameEnd;
+
+    bool HasFocus() const { return m_Focus; }
+    void SetFocus(bool hasFocus);
+    void SetPause(bool paused);
+    // Ends the run: the application loses focus first, so everything that saves on focus loss saves.
+    void Shutdown();
+
+    int targetFrameRate = -1;
+
+private:
+    EngineOptions m_Options;
+    std::string m_DataDir;
+    Clock m_Clock;
+    Random m_Random;
+    Prefs m_Prefs;
+    TypeRegistry m_Types;
+    std::unique_ptr<Resources> m_Resources;
+    Input m_Input;
+    std::unique_ptr<Audio> m_Audio;
+    std::unique_ptr<Haptics> m_Haptics;
+    Scheduler m_Scheduler;
+    Tweens m_Tweens;
+    Scene m_Scene; // last member: destroyed first, while everything it may call still exists
+    bool m_Focus = true;
+    bool m_Shutdown = false;
+};
+
+// Short ways to the running engine's parts.
+inline Clock& Time() { return Engine::Current().clock(); }
+inline Random& Rng() { return Engine::Current().random(); }
+
+void Destroy(GameObject* object, float delay = 0.0f);
+void Destroy(Component* component);
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// An authored record that is not a scene object (a catalogue, a loadout, a storage's defaults).
+// Loaded once by resource path and shared by everything that refers to it.
+class DataAsset : public Object {
+public:
+    static const TypeInfo& StaticType() {
+        static const TypeInfo info{"DataAsset", &Object::StaticType()};
+        return info;
+    }
+    const TypeInfo& GetType() const override { return StaticType(); }
+    // The resource path it was loaded from ("" when made in code).
+    std::string resourcePath;
+};
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Reflect.h"
+
+namespace engine {
+
+// Fills fields from a JSON object. Keys may come in any order; unknown keys are ignored and absent
+// ones keep their current value. A value of the wrong type throws std::runtime_error naming the field.
+// Handles are resolved through `resolveRef` (a JSON value such as {"ref": "..."} or {"asset": "..."}).
+class JsonReadReflector final : public Reflector {
+public:
+    using RefResolver = std::function<void(const nlohmann::json& value, RefAccess& access, const std::string& where)>;
+
+    explicit JsonReadReflector(const nlohmann::json& root, RefResolver resolver = {});
+
+    void Field(const char* name, int& v) override;
+    void Field(const char* name, float& v) override;
+    void Field(const char* name, bool& v) override;
+    void Field(const char* name, std::string& v) override;
+    void Field(const char* name, Vector2& v) override;
+    void Field(const char* name, Vector3& v) override;
+    void Field(const char* name, Color& v) override;
+    void Field(const char* name, Curve& v) override;
+    void RefField(const char* name, RefAccess access) override;
+    bool BeginList(const char* name, size_t& size) override;
+    void BeginElement(size_t index) override;
+    void EndElement() override;
+    void EndList() override;
+    bool BeginRecord(const char* name) override;
+    void EndRecord() override;
+    using Reflector::Field;
+
+private:
+    const nlohmann::json* Child(const char* name);
+    std::string Where(const char* name) const;
+    [[noreturn]] void Fail(const char* name, const std::string& what) const;
+
+    std::vector<const nlohmann::json*> m_Stack;
+    std::vector<std::string> m_Path;
+    RefResolver m_Resolver;
+};
+
+// Writes fields into a JSON object, keys in visiting order. Handles are written by `writeRef`
+// (null when none is given).
+class JsonWriteReflector final : public Reflector {
+public:
+    using RefWriter = std::function<nlohmann::ordered_json(Object*)>;
+    explicit JsonWriteReflector(RefWriter writer = {});
+
+    nlohmann::ordered_json& Result() { return m_Root; }
+
+    void Field(const char* name, int& v) override { Put(name, v); }
+    void Field(const char* name, float& v) override { Put(name, v); }
+    void Field(const char* name, bool& v) override { Put(name, v); }
+    void Field(const char* name, std::string& v) override { Put(name, v); }
+    void Field(const char* name, Vector2& v) override { Put(name, nlohmann::ordered_json::array({v.x, v.y})); }
+    void Field(const char* name, Vector3& v) override {
+        Put(name, nlohmann::ordered_json::array({v.x, v.y, v.z}));
+    }
+    void Field(const char* name, Color& v) override {
+        Put(name, nlohmann::ordered_json::array({v.r, v.g, v.b, v.a}));
+    }
+    void Field(const char* name, Curve& v) override;
+    void RefField(const char* name, RefAccess access) override;
+    bool BeginList(const char* name, size_t& size) override;
+    void BeginElement(size_t index) override;
+    void EndElement() override;
+    void EndList() override;
+    bool BeginRecord(const char* name) override;
+    void EndRecord() override;
+    using Reflector::Field;
+
+private:
+    template <class V> void Put(const char* name, V&& v) {
+        nlohmann::ordered_json& top = *m_Stack.back();
+        if (name) top[name] = std::forward<V>(v);
+        else top = std::forward<V>(v);
+    }
+    nlohmann::ordered_json m_Root = nlohmann::ordered_json::object();
+    std::vector<nlohmann::ordered_json*> m_Stack;
+    RefWriter m_Writer;
+};
+
+} // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/assets/Resources.h"
+
+#include <functional>
+
+#include "engine/assets/JsonReflect.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+struct Resources::Context {
+    std::string file;
+    std::map<std::string, GameObject*> ids;
+    struct Fixup {
+        RefAccess access;
+        std::string id;
+        std::string component;
+        std::string where;
+    };
+    std::vector<Fixup> fixups;
+};
+
+Resources::Resources(std::string assetsRoot, const TypeRegistry& types) : m_Root(std::move(assetsRoot)), m_Types(types) {}
+Resources::~Resources() = default;
+
+bool Resources::IsSafePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path[0] == '~') return false;
+    if (path.find('\0') != std::string::npos || path.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string Resources::FileOf(const std::string& path) const {
+    std::string p = path;
+    for (auto& ch : p)
+        if (ch == '\\') ch = '/';
+    return files::Join(files::Join(m_Root, "resources"), p + ".json");
+}
+
+Object* Resources::TryLoad(const std::string& path) {
+    try {
+        return Load(path);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+Object* Resources::Load(const std::string& path) {
+    if (auto it = m_Loaded.find(path); it != m_Loaded.end()) return it->second.get();
+    if (auto it = m_Failed.find(path); it != m_Failed.end()) throw AssetError(it->second);
+    auto fail = [&](const std::string& why) -> AssetError {
+        m_Failed[path] = why;
+        return AssetError(why);
+    };
+    if (!IsSafePath(path)) throw fail("resource path '" + path + "' leaves the resource folder; not loaded");
+    if (m_Loading.count(path)) throw AssetError("resource '" + path + "' refers to itself");
+    std::string file = FileOf(path);
+    if (!files::Exists(file)) throw fail("resource '" + path + "' not found");
+    std::string err;
+    auto text = files::ReadText(file, &err);
+    if (!text) throw fail("resource '" + path + "': " + err);
+
+    m_Loading.insert(path);
+    try {
+        json j = json::parse(*text);
+        if (!j.is_object()) throw AssetError("not a JSON object");
+        std::unique_ptr<Object> result;
+        Context ctx;
+        ctx.file = path;
+        if (j.contains("type")) {
+            if (!j["type"].is_string()) throw AssetError("'type' must be a class name");
+            std::string type = j["type"].get<std::string>();
+            auto obj = m_Types.Create(type);
+            auto* asset = dynamic_cast<DataAsset*>(obj.get());
+            if (!asset) throw AssetError("'" + type + "' is not a data asset class");
+            asset->resourcePath = path;
+            asset->name = path.substr(path.find_last_of("/\\") + 1);
+            ReadFields(*asset, j, ctx, type);
+            result = std::move(obj);
+        } else {
+            auto root = BuildObject(j, ctx, j.value("name", path));
+            result = std::move(root);
+        }
+        Resolve(ctx);
+        m_Loading.erase(path);
+        Object* raw = result.get();
+        m_Loaded[path] = std::move(result);
+        return raw;
+    } catch (const std::exception& e) {
+        m_Loading.erase(path);
+        throw fail("resource '" + path + "' is malformed: " + e.what());
+    }
+}
+
+void Resources::ReadFields(Object& target, const json& fields, Context& ctx, const std::string& where) {
+    auto resolver = [this, &ctx](const json& value, RefAccess& access, const std::string& fieldPath) {
+        std::string at = fieldPath;
+        if (value.is_string() || (value.is_object() && value.contains("asset"))) {
+            std::string path = value.is_string() ? value.get<std::string>() : value["asset"].get<std::string>();
+            Object* o = Load(path);
+            bool ok = access.set(o);
+            if (!ok && o) {
+                if (auto* go = dynamic_cast<GameObject*>(o)) {
+                    ok = access.set(&go->transform());
+                    for (auto& c : go->Components())
+                        if (!ok) ok = access.set(c.get());
+                }
+            }
+            if (!ok) throw AssetError("field '" + at + "': '" + path + "' is not a " + access.expectedName);
+            return;
+        }
+        if (value.is_object() && value.contains("ref")) {
+            ctx.fixups.push_back({access, value["ref"].get<std::string>(), value.value("component", ""), at});
+            return;
+        }
+        throw AssetError("field '" + at + "': expected {\"ref\": id} or {\"asset\": path}, got " + value.dump());
+    };
+    JsonReadReflector reader(fields, resolver);
+    try {
+        target.Reflect(reader);
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw AssetError(where + ": " + e.what());
+    }
+}
+
+std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, const std::string& where) {
+    if (!j.is_object()) throw AssetError(where + ": a scene object must be a JSON object");
+    std::unique_ptr<GameObject> go;
+    if (j.contains("prefab")) {
+        std::string path = j["prefab"].get<std::string>();
+        auto* t = dynamic_cast<GameObject*>(Load(path));
+        if (!t) throw AssetError(where + ": prefab '" + path + "' is not a template");
+        go = Scene::Clone(*t);
+        if (j.contains("name")) go->name = j["name"].get<std::string>();
+    } else {
+        go = std::make_unique<GameObject>(j.value("name", std::string("GameObject")));
+    }
+    const std::string here = where + "/" + go->name;
+    auto vec3 = [&](const char* key, Vector3 fallback) {
+        if (!j.contains(key)) return fallback;
+        const json& v = j[key];
+        if (v.is_number()) return Vector3(v.get<float>());
+        if (!v.is_array() || v.size() != 3) throw AssetError(here + ": '" + key + "' must be [x, y, z]");
+        return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    };
+    Transform& t = go->transform();
+    t.SetLocalPosition(vec3("position", t.localPosition()));
+    if (j.contains("rotation")) t.SetLocalEulerAngles(vec3("rotation", Vector3(0)));
+    t.SetLocalScale(vec3("scale", t.localScale()));
+    if (j.contains("layer")) {
+        const json& l = j["layer"];
+        go->layer = l.is_number_integer() ? l.get<int>() : layers::NameToLayer(l.get<std::string>());
+    }
+    if (j.contains("active")) go->SetActive(j["active"].get<bool>());
+    if (j.contains("id")) {
+        std::string id = j["id"].get<std::string>();
+        if (ctx.ids.count(id)) throw AssetError(here + ": duplicate id '" + id + "'");
+        ctx.ids[id] = go.get();
+    }
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) throw AssetError(here + ": 'components' must be a list");
+        for (auto& cj : j["components"]) {
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                throw AssetError(here + ": every component needs a \"type\"");
+            std::string type = cj["type"].get<std::string>();
+            std::unique_ptr<Object> obj;
+            try {
+                obj = m_Types.Create(type);
+            } catch (const std::exception& e) {
+                throw AssetError(here + ": " + e.what());
+            }
+            auto* comp = dynamic_cast<Component*>(obj.get());
+            if (!comp) throw AssetError(here + ": '" + type + "' is not a component class");
+            obj.release();
+            std::unique_ptr<Component> owned(comp);
+            if (cj.contains("enabled")) comp->SetEnabled(cj["enabled"].get<bool>());
+            ReadFields(*comp, cj, ctx, here + ":" + type);
+            go->AddComponent(std::move(owned));
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) throw AssetError(here + ": 'children' must be a list");
+        for (auto& cj : j["children"]) go->transform().AdoptChild(BuildObject(cj, ctx, here));
+    }
+    return go;
+}
+
+void Resources::Resolve(Context& ctx) {
+    for (auto& f : ctx.fixups) {
+        auto it = ctx.ids.find(f.id);
+        if (it == ctx.ids.end()) throw AssetError("field '" + f.where + "': no object with id '" + f.id + "'");
+        GameObject* go = it->second;
+        bool ok = false;
+        if (f.component.empty()) {
+            ok = f.access.set(go);
+            if (!ok) ok = f.access.set(&go->transform());
+            for (auto& c : go->Components())
+                if (!ok) ok = f.access.set(c.get());
+        } else {
+            for (auto& c : go->Components())
+                if (!ok && f.component == c->TypeName()) ok = f.access.set(c.get());
+        }
+        if (!ok)
+            throw AssetError("field '" + f.where + "': object '" + f.id + "' has no " +
+                             (f.component.empty() ? f.access.expectedName : f.component));
+    }
+    ctx.fixups.clear();
+}
+
+std::vector<std::unique_ptr<GameObject>> Resources::BuildObjects(const json& objects, const std::string& where) {
+    if (!objects.is_array()) throw AssetError(where + ": expected a list of objects");
+    Context ctx;
+    ctx.file = where;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    for (auto& o : objects) roots.push_back(BuildObject(o, ctx, where));
+    Resolve(ctx);
+    return roots;
+}
+
+std::vector<std::unique_ptr<GameObject>> Resources::BuildScene(const std::string& name) {
+    if (!IsSafePath(name)) throw AssetError("scene name '" + name + "' leaves the scene folder");
+    std::string file = files::Join(files::Join(m_Root, "scenes"), name + ".json");
+    std::string err;
+    auto text = files::ReadText(file, &err);
+    if (!text) throw AssetError("scene '" + name + "': " + err);
+    try {
+        json j = json::parse(*text);
+        const json& objects = j.is_object() ? j.at("objects") : j;
+        return BuildObjects(objects, "scene " + name);
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw AssetError("scene '" + name + "' is malformed: " + e.what());
+    }
+}
+
+} // namespace engine

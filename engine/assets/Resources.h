@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Scene;
+
+struct AssetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Templates and data assets by resource path: the file assets/resources/<path>.json. Everything
+// loaded stays for the whole run and is shared. A path that is absolute, holds "..", or otherwise
+// leaves the resource folder is never opened.
+//
+// Template file: one scene object
+//   {"name", "id", "active", "layer", "position", "rotation" (Euler degrees), "scale",
+//    "components": [{"type": "ClassName", <fields>}], "children": [<object> | {"prefab": "path", ...}]}
+// Data asset file: {"type": "ClassName", <fields>}
+// Handles inside either: {"ref": "<id of an object in the same file>", "component": "ClassName"?}
+// or {"asset": "<resource path>"}.
+class Resources {
+public:
+    Resources(std::string assetsRoot, const TypeRegistry& types);
+    ~Resources();
+
+    // The template or data asset at `path`; none (with an error logged) when it is missing,
+    // malformed or outside the resource folder.
+    Object* TryLoad(const std::string& path);
+    // The same, throwing AssetError with the reason.
+    Object* Load(const std::string& path);
+    GameObject* TryLoadTemplate(const std::string& path) { return dynamic_cast<GameObject*>(TryLoad(path)); }
+    template <class T> T* TryLoadAsset(const std::string& path) { return dynamic_cast<T*>(TryLoad(path)); }
+
+    // Builds the root objects of assets/scenes/<name>.json, not yet in any scene.
+    std::vector<std::unique_ptr<GameObject>> BuildScene(const std::string& name);
+    // Builds objects from JSON text (tests, tools); `where` names the source in messages.
+    std::vector<std::unique_ptr<GameObject>> BuildObjects(const nlohmann::json& objects, const std::string& where);
+
+    static bool IsSafePath(const std::string& path);
+    const std::string& Root() const { return m_Root; }
+    std::string FileOf(const std::string& path) const;
+
+private:
+    struct Context;
+    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, Context& ctx, const std::string& where);
+    void ReadFields(Object& target, const nlohmann::json& fields, Context& ctx, const std::string& where);
+    void Resolve(Context& ctx);
+
+    std::string m_Root;
+    const TypeRegistry& m_Types;
+    std::map<std::string, std::unique_ptr<Object>> m_Loaded;
+    std::map<std::string, std::string> m_Failed; // path -> reason
+    std::set<std::string> m_Loading;
+};
+
+} // namespace engine

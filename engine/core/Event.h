@@ -1,0 +1,107 @@
+#pragma once
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Identity of a handler, so it can be removed again: the receiver and the member function.
+struct DelegateKey {
+    const void* target = nullptr;
+    std::array<unsigned char, 16> method{};
+
+    template <class C, class M> static DelegateKey Of(const C* obj, M C::*fn) {
+        DelegateKey k;
+        k.target = obj;
+        static_assert(sizeof(fn) <= sizeof(k.method));
+        std::memcpy(k.method.data(), &fn, sizeof(fn));
+        return k;
+    }
+    static DelegateKey Of(const void* token) {
+        DelegateKey k;
+        k.target = token;
+        return k;
+    }
+    bool operator==(const DelegateKey&) const = default;
+};
+
+// A multicast callback list. Adding the same handler twice runs it twice; Remove takes out the most
+// recently added occurrence. Raising is safe while handlers add or remove themselves: a handler added
+// during a raise first runs at the next raise, one removed does not run again. Raising allocates nothing.
+template <class... Args> class Event {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    template <class C, class M> void Add(C* obj, M C::*fn) {
+        Add(DelegateKey::Of(obj, fn), [obj, fn](Args... a) { (obj->*fn)(a...); });
+    }
+    template <class C, class M> void Remove(C* obj, M C::*fn) { Remove(DelegateKey::Of(obj, fn)); }
+
+    void Add(DelegateKey key, Fn fn) {
+        m_Handlers.push_back({key, std::make_shared<Fn>(std::move(fn)), true});
+    }
+    // Anonymous handler: can only be dropped by Clear.
+    void Add(Fn fn) { Add(DelegateKey{}, std::move(fn)); }
+
+    void Remove(DelegateKey key) {
+        for (size_t i = m_Handlers.size(); i-- > 0;) {
+            if (m_Handlers[i].live && m_Handlers[i].key == key) {
+                m_Handlers[i].live = false;
+                m_Dead = true;
+                break;
+            }
+        }
+        Compact();
+    }
+
+    void Clear() {
+        for (auto& h : m_Handlers) h.live = false;
+        m_Dead = true;
+        Compact();
+    }
+
+    void Raise(Args... args) {
+        ++m_Depth;
+        const size_t count = m_Handlers.size();
+        for (size_t i = 0; i < count && i < m_Handlers.size(); ++i) {
+            if (!m_Handlers[i].live) continue;
+            // Hold the callable: the list may grow (and move) while it runs.
+            std::shared_ptr<Fn> fn = m_Handlers[i].fn;
+            (*fn)(args...);
+        }
+        --m_Depth;
+        Compact();
+    }
+    void operator()(Args... args) { Raise(args...); }
+
+    bool Empty() const {
+        for (auto& h : m_Handlers)
+            if (h.live) return false;
+        return true;
+    }
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& h : m_Handlers) n += h.live ? 1 : 0;
+        return n;
+    }
+
+private:
+    struct Handler {
+        DelegateKey key;
+        std::shared_ptr<Fn> fn;
+        bool live;
+    };
+    void Compact() {
+        if (m_Depth > 0 || !m_Dead) return;
+        std::erase_if(m_Handlers, [](const Handler& h) { return !h.live; });
+        m_Dead = false;
+    }
+
+    std::vector<Handler> m_Handlers;
+    int m_Depth = 0;
+    bool m_Dead = false;
+};
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace engine::files {
+
+// Whole-file text read; none when the file cannot be read (the reason goes to `error`).
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+// Atomic whole-file write: a temporary file beside the target, flushed, then renamed over it, so an
+// interrupted write never leaves a truncated file. Throws std::runtime_error on failure.
+void WriteTextAtomic(const std::string& path, const std::string& text);
+bool Exists(const std::string& path);
+// Joins a directory and a file name with one separator.
+std::string Join(const std::string& dir, const std::string& name);
+void CreateDirectories(const std::string& dir);
+
+// The per-user data directory: $XDG_DATA_HOME/<org>/<app>/, else ~/.local/share/<org>/<app>/.
+// A relative or empty XDG_DATA_HOME is ignored. The folders are created.
+std::string DefaultDataDirectory(const std::string& org, const std::string& app);
+
+} // namespace engine::files

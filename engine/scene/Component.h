@@ -1,0 +1,68 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Scene;
+
+// Base of every component. The scene calls the lifecycle steps: creation (Awake), activation
+// (OnEnable), before the first frame or physics step (Start), each frame (Update), each physics step
+// (FixedUpdate), after each frame's updates (LateUpdate), deactivation (OnDisable), destruction
+// (OnDestroy), focus and pause changes, and trigger contacts.
+class Component : public Object {
+public:
+    static const TypeInfo& StaticType() {
+        static const TypeInfo info{"Component", &Object::StaticType()};
+        return info;
+    }
+    const TypeInfo& GetType() const override { return StaticType(); }
+
+    Component() = default;
+    Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled) {}
+
+    GameObject& gameObject() const { return *m_GameObject; }
+    Transform& transform() const;
+    bool HasGameObject() const { return m_GameObject != nullptr; }
+
+    bool enabled() const { return m_Enabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Smaller runs first within each step; most components keep 0.
+    virtual int ExecutionOrder() const { return 0; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    // Component lookups on this object, its ancestors or its descendants (hierarchy order).
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_EnabledState = false; // OnEnable has run and the scene drives it
+    bool m_Started = false;
+    long m_EnableSerial = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,536 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/assets/Reflect.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool Scene::rethrowExceptions = false;
+
+// ---------------------------------------------------------------- Transform
+
+Transform& Transform::GetChild(size_t i) const {
+    if (i >= m_Children.size()) throw std::out_of_range("Transform child index out of range");
+    return m_Children[i]->transform();
+}
+
+void Transform::AdoptChild(std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    raw->transform().m_Parent = this;
+    m_Children.push_back(std::move(child));
+    if (Scene* scene = m_GameObject->scene()) {
+        scene->BindScene(*raw);
+        if (raw->activeInHierarchy()) scene->ActivateHierarchy(*raw);
+    }
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_Parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                    glm::scale(Matrix4(1.0f), m_LocalScale);
+    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+    if (!m_Parent) return m_LocalPosition;
+    return m_Parent->TransformPoint(m_LocalPosition);
+}
+
+void Transform::SetPosition(Vector3 p) { m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::rotation() const {
+    return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    q = glm::normalize(q);
+    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * q) : q;
+}
+
+Vector3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.0f));
+}
+
+void Transform::RotateLocal(Vector3 axis, float degrees) {
+    m_LocalRotation = glm::normalize(m_LocalRotation * math::AngleAxis(degrees, axis));
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+    Vector3 d = worldPoint - position();
+    if (glm::length(d) > math::Epsilon) SetRotation(math::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent) return;
+    if (parent && parent->IsChildOf(*this)) throw std::invalid_argument("cannot parent an object under itself");
+    GameObject& go = *m_GameObject;
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    bool wasActive = go.activeInHierarchy();
+
+    // Detach from the current owner list.
+    std::unique_ptr<GameObject> owned;
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &go; });
+        if (it != list.end()) {
+            owned = std::move(*it);
+            list.erase(it);
+        }
+    };
+    Scene* scene = go.m_Scene;
+    if (m_Parent) take(m_Parent->m_Children);
+    else if (scene) take(scene->m_Roots);
+    if (!owned) throw std::logic_error("object is not owned by its parent");
+
+    m_Parent = parent;
+    if (parent) parent->m_Children.push_back(std::move(owned));
+    else if (scene) scene->m_Roots.push_back(std::move(owned));
+
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent ? parent->lossyScale() : Vector3(1);
+        m_LocalScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                               ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    if (scene) {
+        bool nowActive = go.activeInHierarchy();
+        if (wasActive && !nowActive) scene->DeactivateHierarchy(go);
+        else if (!wasActive && nowActive) scene->ActivateHierarchy(go);
+    }
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string n) {
+    name = std::move(n);
+    m_Transform.m_GameObject = this;
+    m_Transform.ShareLife(GetLife());
+    m_Transform.name = name;
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, all marked dead before memory goes.
+    m_Transform.m_Children.clear();
+    for (auto& c : m_Components) c.reset();
+    m_Components.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->Parent())
+        if (!g->m_ActiveSelf) return false;
+    return m_Scene != nullptr;
+}
+
+void GameObject::SetActive(bool value) {
+    if (m_ActiveSelf == value) return;
+    bool before = activeInHierarchy();
+    m_ActiveSelf = value;
+    bool after = activeInHierarchy();
+    if (!m_Scene || before == after) return;
+    if (after) m_Scene->ActivateHierarchy(*this);
+    else m_Scene->DeactivateHierarchy(*this);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->m_GameObject = this;
+    m_Components.push_back(std::move(component));
+    if (m_Scene && activeInHierarchy()) {
+        c->m_Awoken = true;
+        Scene::Guard(c, "Awake", [&] { c->Awake(); });
+        if (c->m_Enabled && activeInHierarchy() && !c->m_EnabledState) m_Scene->EnableComponent(*c);
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------- Component
+
+void Component::SetEnabled(bool value) {
+    if (m_Enabled == value) return;
+    m_Enabled = value;
+    if (!m_GameObject || !m_GameObject->m_Scene || !m_GameObject->activeInHierarchy()) return;
+    if (value) m_GameObject->m_Scene->EnableComponent(*this);
+    else m_GameObject->m_Scene->DisableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return m_EnabledState; }
+
+// ---------------------------------------------------------------- Scene
+
+Scene::Scene() = default;
+Scene::~Scene() { Clear(); }
+
+void Scene::Guard(const Object* who, const char* step, const std::function<void()>& fn) {
+    if (rethrowExceptions) {
+        fn();
+        return;
+    }
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::string where = who ? std::string(who->TypeName()) : std::string("?");
+        if (auto* c = dynamic_cast<const Component*>(who); c && c->HasGameObject())
+            where += " on '" + c->gameObject().name + "'";
+        Log::Error(where + " failed in " + step + ": " + e.what());
+    }
+}
+
+void Scene::BindScene(GameObject& object) {
+    object.m_Scene = this;
+    for (auto& child : object.transform().m_Children) BindScene(*child);
+}
+
+void Scene::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
+    GameObject& go = *object;
+    BindScene(go);
+    go.m_Transform.m_Parent = parent;
+    if (parent) parent->m_Children.push_back(std::move(object));
+    else m_Roots.push_back(std::move(object));
+}
+
+GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(name);
+    return Adopt(std::move(obj), parent);
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+    GameObject* go = object.get();
+    Attach(std::move(object), parent);
+    if (go->activeInHierarchy()) ActivateHierarchy(*go);
+    return go;
+}
+
+namespace {
+
+// Points handles that refer into the original hierarchy at the matching parts of the copy.
+class RemapReflector final : public Reflector {
+public:
+    explicit RemapReflector(const std::unordered_map<const Object*, Object*>& map) : m_Map(map) {}
+    void Field(const char*, int&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, bool&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, Vector2&) override {}
+    void Field(const char*, Vector3&) override {}
+    void Field(const char*, Color&) override {}
+    void Field(const char*, Curve&) override {}
+    void RefField(const char*, RefAccess a) override {
+        Object* o = a.get();
+        if (!o) return;
+        auto it = m_Map.find(o);
+        if (it != m_Map.end()) a.set(it->second);
+    }
+    bool BeginList(const char*, size_t&) override { return true; }
+    void BeginElement(size_t) override {}
+    void EndElement() override {}
+    void EndList() override {}
+    bool BeginRecord(const char*) override { return true; }
+    void EndRecord() override {}
+    bool RefsOnly() const override { return true; }
+
+private:
+    const std::unordered_map<const Object*, Object*>& m_Map;
+};
+
+std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map,
+                                      std::vector<Component*>& clones) {
+    auto copy = std::make_unique<GameObject>(src.name);
+    copy->layer = src.layer;
+    copy->SetActive(src.activeSelf()); // not in a scene yet: only the flag changes
+    Transform& t = copy->transform();
+    t.SetLocalPosition(src.transform().localPosition());
+    t.SetLocalRotation(src.transform().localRotation());
+    t.SetLocalScale(src.transform().localScale());
+    map[&src] = copy.get();
+    map[&src.transform()] = &copy->transform();
+    for (auto& c : src.Components()) {
+        std::unique_ptr<Object> o = c->CloneObject();
+        auto* cc = dynamic_cast<Component*>(o.get());
+        if (!cc) throw std::logic_error(std::string("component cannot be copied: ") + c->TypeName());
+        o.release();
+        std::unique_ptr<Component> owned(cc);
+        map[c.get()] = cc;
+        clones.push_back(cc);
+        // Attach without lifecycle: the copy is not in a scene yet.
+        copy->AddComponent(std::move(owned));
+    }
+    for (size_t i = 0; i < src.transform().childCount(); ++i) {
+        auto child = CloneTree(src.transform().GetChild(i).gameObject(), map, clones);
+        copy->transform().AdoptChild(std::move(child));
+    }
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<GameObject> Scene::Clone(const GameObject& original) {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<Component*> clones;
+    auto copy = CloneTree(original, map, clones);
+    RemapReflector remap(map);
+    for (Component* c : clones) c->Reflect(remap);
+    return copy;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    return Adopt(Clone(original), parent);
+}
+
+void Scene::AdoptScene(std::vector<std::unique_ptr<GameObject>> roots) {
+    std::vector<GameObject*> added;
+    for (auto& r : roots) {
+        added.push_back(r.get());
+        Attach(std::move(r), nullptr);
+    }
+    // A scene starts in execution order: every component's creation and activation steps run
+    // group by group (smaller order first), in hierarchy order within a group.
+    std::vector<Component*> all;
+    for (GameObject* g : added) g->GetComponentsInChildren<Component>(all, false);
+    std::stable_sort(all.begin(), all.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (auto& ref : refs) {
+        Component* c = ref.get();
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        if (!c->m_Awoken) {
+            c->m_Awoken = true;
+            Guard(c, "Awake", [&] { c->Awake(); });
+        }
+        if (c->m_Enabled && !c->m_EnabledState && c->gameObject().activeInHierarchy()) EnableComponent(*c);
+    }
+    // Objects created meanwhile under scene objects were activated when they were created.
+}
+
+void Scene::ActivateHierarchy(GameObject& object) {
+    // Parent first; each component gets its creation step, then its activation step.
+    for (size_t i = 0; i < object.m_Components.size(); ++i) {
+        Component* c = object.m_Components[i].get();
+        if (!object.activeInHierarchy()) return;
+        if (!c->m_Awoken) {
+            c->m_Awoken = true;
+            Guard(c, "Awake", [&] { c->Awake(); });
+        }
+        if (c->m_Enabled && !c->m_EnabledState && object.activeInHierarchy()) EnableComponent(*c);
+    }
+    auto& children = object.transform().m_Children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i].get();
+        if (child->m_ActiveSelf && object.activeInHierarchy()) ActivateHierarchy(*child);
+    }
+}
+
+void Scene::DeactivateHierarchy(GameObject& object) {
+    for (size_t i = 0; i < object.m_Components.size(); ++i) {
+        Component* c = object.m_Components[i].get();
+        if (c->m_EnabledState) DisableComponent(*c);
+    }
+    auto& children = object.transform().m_Children;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i]->m_ActiveSelf) DeactivateHierarchy(*children[i]);
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (c.m_EnabledState) return;
+    c.m_EnabledState = true;
+    c.m_EnableSerial = ++m_Serial;
+    if (m_Iterating > 0) m_Pending.push_back(&c);
+    else {
+        Compact();
+        auto pos = std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), &c, [](Component* a, Component* b) {
+            return a->ExecutionOrder() < b->ExecutionOrder();
+        });
+        m_Behaviours.insert(pos, &c);
+    }
+    if (!c.m_Started) m_StartQueue.push_back(&c);
+    Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c.m_EnabledState) return;
+    c.m_EnabledState = false;
+    Forget(c);
+    Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::Forget(Component& c) {
+    auto it = std::find(m_Behaviours.begin(), m_Behaviours.end(), &c);
+    if (it != m_Behaviours.end()) {
+        *it = nullptr;
+        m_Holes = true;
+    }
+    std::erase(m_Pending, &c);
+    std::erase(m_StartQueue, &c);
+    Compact();
+}
+
+void Scene::MergePending() {
+    if (m_Iterating > 0 || m_Pending.empty()) return;
+    Compact();
+    auto pending = std::move(m_Pending);
+    m_Pending.clear();
+    for (Component* c : pending) {
+        auto pos = std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), c, [](Component* a, Component* b) {
+            return a->ExecutionOrder() < b->ExecutionOrder();
+        });
+        m_Behaviours.insert(pos, c);
+    }
+}
+
+void Scene::Compact() {
+    if (m_Iterating > 0 || !m_Holes) return;
+    std::erase(m_Behaviours, nullptr);
+    m_Holes = false;
+}
+
+void Scene::RunStarts() {
+    while (!m_StartQueue.empty()) {
+        std::vector<Component*> batch = std::move(m_StartQueue);
+        m_StartQueue.clear();
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+        for (size_t i = 0; i < batch.size(); ++i) {
+            Component* c = batch[i];
+            if (!c) continue;
+            if (c->m_Started || !c->m_EnabledState) continue;
+            c->m_Started = true;
+            ++m_Iterating;
+            Guard(c, "Start", [&] { c->Start(); });
+            --m_Iterating;
+            // A component disabled by an earlier Start must not be started from this batch.
+            for (size_t j = i + 1; j < batch.size(); ++j)
+                if (batch[j] && !batch[j]->m_EnabledState) batch[j] = nullptr;
+        }
+        MergePending();
+    }
+}
+
+template <class Fn> void Scene::RunPhase(Fn&& call, const char* step) {
+    RunStarts();
+    MergePending();
+    ++m_Iterating;
+    const size_t n = m_Behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_Behaviours[i];
+        if (!c) continue;
+        Guard(c, step, [&] { call(*c); });
+    }
+    --m_Iterating;
+    Compact();
+    MergePending();
+}
+
+void Scene::RunFixedUpdate() {
+    RunPhase([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+}
+void Scene::RunUpdate() {
+    RunPhase([](Component& c) { c.Update(); }, "Update");
+}
+void Scene::RunLateUpdate() {
+    RunPhase([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+}
+void Scene::BroadcastFocus(bool hasFocus) {
+    RunPhase([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); }, "OnApplicationFocus");
+}
+void Scene::BroadcastPause(bool paused) {
+    RunPhase([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
+}
+void Scene::ForEachActive(const std::function<void(Component&)>& fn) {
+    MergePending();
+    ++m_Iterating;
+    const size_t n = m_Behaviours.size();
+    for (size_t i = 0; i < n; ++i)
+        if (m_Behaviours[i]) fn(*m_Behaviours[i]);
+    --m_Iterating;
+    Compact();
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    std::function<GameObject*(GameObject&)> visit = [&](GameObject& g) -> GameObject* {
+        if (g.name == name) return &g;
+        for (auto& c : g.transform().m_Children)
+            if (GameObject* r = visit(*c)) return r;
+        return nullptr;
+    };
+    for (auto& r : m_Roots)
+        if (GameObject* g = visit(*r)) return g;
+    return nullptr;
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (!object || object->IsTemplate()) return;
+    if (delay <= 0) object->m_DestroyScheduled = true;
+    m_Destroys.push_back({Ref<GameObject>(object), {}, m_Now + std::max(0.0f, delay)});
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || !component->HasGameObject()) return;
+    m_Destroys.push_back({{}, Ref<Component>(component), m_Now});
+}
+
+void Scene::CallDestroy(GameObject& object) {
+    for (auto& child : object.transform().m_Children) CallDestroy(*child);
+    for (auto& c : object.m_Components) {
+        Forget(*c);
+        if (c->m_Awoken) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+    }
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.activeInHierarchy()) DeactivateHierarchy(object);
+    CallDestroy(object);
+    Transform* parent = object.transform().m_Parent;
+    auto& list = parent ? parent->m_Children : m_Roots;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+    if (it != list.end()) {
+        std::unique_ptr<GameObject> doomed = std::move(*it);
+        list.erase(it);
+        doomed.reset();
+    }
+}
+
+void Scene::ProcessDestroys(float now) {
+    m_Now = now;
+    // Destroying may schedule more destruction (OnDestroy handlers); loop until settled.
+    for (int round = 0; round < 8 && !m_Destroys.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& d : m_Destroys) (d.at <= now ? due : later).push_back(std::move(d));
+        m_Destroys = std::move(later);
+        if (due.empty()) break;
+        for (auto& d : due) {
+            if (GameObject* g = d.object.get()) DestroyNow(*g);
+            else if (Component* c = d.component.get()) {
+                GameObject& owner = c->gameObject();
+                if (c->m_EnabledState) DisableComponent(*c);
+                Forget(*c);
+                if (c->m_Awoken) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+                std::erase_if(owner.m_Components, [&](auto& p) { return p.get() == c; });
+            }
+        }
+    }
+}
+
+void Scene::Clear() {
+    while (!m_Roots.empty()) DestroyNow(*m_Roots.back());
+    m_Destroys.clear();
+    m_Behaviours.clear();
+    m_Pending.clear();
+    m_StartQueue.clear();
+}
+
+} // namespace engine

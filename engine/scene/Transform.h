@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object relative to its parent. The transform owns the
+// object's children.
+class Transform : public Object {
+public:
+    static const TypeInfo& StaticType() {
+        static const TypeInfo info{"Transform", &Object::StaticType()};
+        return info;
+    }
+    const TypeInfo& GetType() const override { return StaticType(); }
+
+    GameObject& gameObject() const { return *m_GameObject; }
+    Transform* parent() const { return m_Parent; }
+    // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    // Takes a hierarchy that belongs to nobody as the last child (building templates).
+    void AdoptChild(std::unique_ptr<GameObject> child);
+
+    size_t childCount() const { return m_Children.size(); }
+    Transform& GetChild(size_t i) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    Vector3 localPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(Vector3 p) { m_LocalPosition = p; }
+    Quaternion localRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(Quaternion q) { m_LocalRotation = glm::normalize(q); }
+    Vector3 localScale() const { return m_LocalScale; }
+    void SetLocalScale(Vector3 s) { m_LocalScale = s; }
+    Vector3 localEulerAngles() const { return math::ToEuler(m_LocalRotation); }
+    void SetLocalEulerAngles(Vector3 e) { m_LocalRotation = math::Euler(e); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * math::Forward(); }
+    Vector3 right() const { return rotation() * math::Right(); }
+    Vector3 up() const { return rotation() * math::Up(); }
+    // Turns the object so its forward is `f` (world up kept as up).
+    void SetForward(Vector3 f) { SetRotation(math::LookRotation(f, math::Up())); }
+
+    Matrix4 localToWorldMatrix() const;
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+
+    // Rotation about an axis given in the object's own frame.
+    void RotateLocal(Vector3 axis, float degrees);
+    // Turns the forward toward a world point, with `up` as the up hint.
+    void LookAt(Vector3 worldPoint, Vector3 up = math::Up());
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* m_GameObject = nullptr;
+    Transform* m_Parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_Children;
+    Vector3 m_LocalPosition{0};
+    Quaternion m_LocalRotation{1, 0, 0, 0};
+    Vector3 m_LocalScale{1};
+};
+
+} // namespace engine

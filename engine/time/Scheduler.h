@@ -1,0 +1,108 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Scheduler;
+
+// A timed routine: a coroutine that may `co_await WaitSeconds{s}` or `co_await NextFrame{}`.
+class Routine {
+public:
+    struct promise_type {
+        float wakeAt = 0;
+        long wakeFrame = 0;
+        Scheduler* scheduler = nullptr;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+        std::exception_ptr error;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_Handle(h) {}
+    Routine(Routine&& o) noexcept : m_Handle(o.m_Handle) { o.m_Handle = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Destroy();
+            m_Handle = o.m_Handle;
+            o.m_Handle = {};
+        }
+        return *this;
+    }
+    ~Routine() { Destroy(); }
+    Handle Release() {
+        Handle h = m_Handle;
+        m_Handle = {};
+        return h;
+    }
+
+private:
+    void Destroy() {
+        if (m_Handle) m_Handle.destroy();
+        m_Handle = {};
+    }
+    Handle m_Handle;
+};
+
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return seconds <= 0; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Delayed invocations and timed routines, resumed on the main thread once per frame. A call or
+// routine given an owner is dropped when the owner is destroyed; without one it always runs.
+class Scheduler {
+public:
+    ~Scheduler();
+
+    void Invoke(float delaySeconds, std::function<void()> fn, const Object* owner = nullptr);
+    void Start(Routine routine, const Object* owner = nullptr);
+    // Drops every pending call and routine of `owner`.
+    void Cancel(const Object* owner);
+
+    // Runs what is due at game time `now`, frame `frame`.
+    void Tick(float now, long frame);
+    void Clear();
+
+    float Now() const { return m_Now; }
+    long Frame() const { return m_Frame; }
+    size_t PendingCount() const { return m_Calls.size() + m_Routines.size(); }
+
+private:
+    struct Call {
+        float at;
+        std::function<void()> fn;
+        std::shared_ptr<Life> owner;
+        const Object* ownerPtr;
+        bool owned;
+    };
+    struct Running {
+        Routine::Handle handle;
+        std::shared_ptr<Life> owner;
+        const Object* ownerPtr;
+        bool owned;
+    };
+    std::vector<Call> m_Calls;
+    std::vector<Running> m_Routines;
+    float m_Now = 0;
+    long m_Frame = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+enum class Ease { Linear, OutQuad, InQuad, InOutQuad, OutBack };
+float ApplyEase(Ease ease, float t);
+
+// Value animations over a duration in game time, driven once per frame. A tween is tied to the
+// object whose value it animates and stops silently when that object is destroyed.
+class Tweens {
+public:
+    struct Handle {
+        int id = 0;
+    };
+
+    Handle To(const Object* owner, float from, float to, float duration, std::function<void(float)> apply,
+              std::function<void()> onComplete = {}, Ease ease = Ease::OutQuad);
+    void Kill(Handle h);
+    void KillAll(const Object* owner);
+    void Tick(float deltaTime);
+    void Clear() { m_Active.clear(); }
+    size_t ActiveCount() const { return m_Active.size(); }
+
+private:
+    struct Tween {
+        int id;
+        std::shared_ptr<Life> owner;
+        const Object* ownerPtr;
+        float from, to, duration, elapsed;
+        Ease ease;
+        std::function<void(float)> apply;
+        std::function<void()> onComplete;
+        bool dead = false;
+    };
+    std::vector<Tween> m_Active;
+    int m_NextId = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#include "game/core/GameTypes.h"
+
+#include "game/core/CoreBehaviour.h"
+#include "game/core/CoreEngine.h"
+#include "game/core/WorldSpace.h"
+
+namespace skyace {
+
+void RegisterGameTypes(engine::TypeRegistry& types) {
+    types.Register<CoreEngine>();
+    types.Register<CoreBehaviour>();
+    types.Register<WorldSpace>();
+}
+
+} // namespace skyace
