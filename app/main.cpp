@@ -1,1 +1,57 @@
-int main() { return 0; }
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Backend.h"
+#include "game/core/GameTypes.h"
+
+namespace {
+volatile std::sig_atomic_t g_Quit = 0;
+void OnSignal(int) { g_Quit = 1; }
+} // namespace
+
+int main(int argc, char** argv) {
+    app::Options options = app::ParseOptions(argc, argv);
+    if (options.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    if (!options.errors.empty()) {
+        for (auto& e : options.errors) std::cerr << "skyace: " << e << '\n';
+        std::cerr << app::Usage();
+        return 2;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::EngineOptions eo;
+    eo.dataDir = options.dataDir;
+    if (!options.assetsDir.empty()) eo.assetsDir = options.assetsDir;
+    eo.seed = options.seed;
+    try {
+        engine::Engine engine(eo);
+        skyace::RegisterGameTypes(engine.types());
+        std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
+        engine::Log::Info("data directory " + engine.DataDir());
+        engine.LoadScene("Game");
+
+        double elapsed = 0;
+        while (!g_Quit) {
+            if (options.runFor && elapsed >= *options.runFor) break;
+            if (!backend->PumpEvents(engine)) break;
+            float dt = backend->NextFrameDelta(engine);
+            engine.Step(dt);
+            backend->Present(engine);
+            elapsed += dt;
+        }
+        // Quitting counts as losing focus, so progress is saved.
+        engine.Shutdown();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("fatal: ") + e.what());
+        return 1;
+    }
+    return 0;
+}
