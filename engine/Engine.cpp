@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -22,6 +23,7 @@ Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
     if (seed == 0) seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     m_Random.Seed(seed);
     m_Prefs.Open(files::Join(m_DataDir, m_Options.preferencesFile));
+    RegisterEngineTypes(m_Types);
     m_Resources = std::make_unique<Resources>(m_Options.assetsDir, m_Types);
     m_Audio = std::make_unique<Audio>();
     m_Haptics = std::make_unique<Haptics>();
