@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/Curve.h"
+#include "engine/math/Math.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+} // namespace
+
+TEST(Math, APositiveTurnAboutUpTurnsForwardToTheRight) {
+    ExpectNear(math::AngleAxis(90, math::Up()) * math::Forward(), math::Right());
+    ExpectNear(math::Euler({0, 90, 0}) * math::Forward(), math::Right());
+    ExpectNear(math::Euler({90, 0, 0}) * math::Forward(), {0, -1, 0}); // pitch down
+}
+
+TEST(Math, LookRotationFacesTheDirectionWithoutRoll) {
+    Quaternion q = math::LookRotation({1, 0, 1});
+    ExpectNear(q * math::Forward(), glm::normalize(Vector3(1, 0, 1)));
+    ExpectNear(q * math::Up(), math::Up());
+    // Straight up still gives a valid rotation.
+    ExpectNear(math::LookRotation({0, 1, 0}) * math::Forward(), {0, 1, 0});
+}
+
+TEST(Math, EulerRoundTrips) {
+    Vector3 e{10, 200, 30};
+    ExpectNear(math::ToEuler(math::Euler(e)), e, 1e-3f);
+}
+
+TEST(Math, RotateTowardsTurnsByTheLimitAndKeepsLength) {
+    Vector3 v = math::RotateTowards({0, 0, 2}, {1, 0, 0}, math::Pi / 4);
+    EXPECT_NEAR(glm::length(v), 2.0f, 1e-5f);
+    EXPECT_NEAR(math::Angle(v, {0, 0, 1}), 45.0f, 1e-3f);
+    // Within reach it lands on the target's direction.
+    ExpectNear(math::RotateTowards({0, 0, 3}, {5, 0, 0}, 2.0f), {3, 0, 0});
+    // A zero target leaves it as it was.
+    ExpectNear(math::RotateTowards({0, 0, 1}, {0, 0, 0}, 1.0f), {0, 0, 1});
+    // Opposite directions still turn.
+    EXPECT_NEAR(math::Angle(math::RotateTowards({0, 0, 1}, {0, 0, -1}, 0.5f), {0, 0, 1}), 0.5f * math::Rad2Deg,
+                1e-3f);
+}
+
+TEST(Math, QuaternionRotateTowardsStepsByDegrees) {
+    Quaternion a = math::Identity();
+    Quaternion b = math::AngleAxis(90, math::Forward());
+    EXPECT_NEAR(math::Angle(a, math::RotateTowards(a, b, 30)), 30.0f, 1e-3f);
+    EXPECT_NEAR(math::Angle(b, math::RotateTowards(a, b, 200)), 0.0f, 1e-3f);
+    EXPECT_NEAR(math::Angle(b, math::RotateTowards(b, b, 1)), 0.0f, 1e-3f);
+}
+
+TEST(Math, MoveTowardsAndNormalized) {
+    ExpectNear(math::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
+    ExpectNear(math::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
+    ExpectNear(math::Normalized(Vector3(0, 0, 1e-6f)), {0, 0, 0});
+}
+
+TEST(Curve, EvaluatesThroughKeysAndHoldsOutside) {
+    Curve c = Curve::Linear(0, 0, 1, 2);
+    EXPECT_FLOAT_EQ(c.Evaluate(-1), 0);
+    EXPECT_NEAR(c.Evaluate(0.5f), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(c.Evaluate(3), 2);
+    EXPECT_FLOAT_EQ(Curve().Evaluate(0.3f), 0);
+}

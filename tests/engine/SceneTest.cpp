@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Reflect.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+using testing_support::LogCapture;
+
+namespace {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Writes every lifecycle step it receives into the journal as "<tag>:<step>".
+class Probe : public Component {
+    SKY_TYPE(Probe, Component)
+public:
+    std::string tag;
+    int order = 0;
+    Ref<Probe> partner;
+    Ref<GameObject> target;
+    bool throwInUpdate = false;
+    int ExecutionOrder() const override { return order; }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (throwInUpdate) throw std::runtime_error("boom");
+    }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationFocus(bool f) override { Note(f ? "Focus" : "Unfocus"); }
+    void Reflect(Reflector& r) override {
+        r.Field("tag", tag);
+        r.Field("order", order);
+        r.Field("partner", partner);
+        r.Field("target", target);
+    }
+    void Note(const std::string& step) { Journal().push_back(tag + ":" + step); }
+};
+
+// Instantiates a template under its own object while being activated.
+class Spawner : public Component {
+    SKY_TYPE(Spawner, Component)
+public:
+    GameObject* templ = nullptr;
+    void OnEnable() override {
+        if (templ) Engine::Current().scene().Instantiate(*templ, &transform());
+    }
+};
+
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().types().Register<Probe>();
+        Journal().clear();
+    }
+    static nlohmann::json ProbeObject(const std::string& name, int order = 0) {
+        return {{"name", name}, {"components", {{{"type", "Probe"}, {"tag", name}, {"order", order}}}}};
+    }
+    static std::vector<std::string> Steps(const std::string& step) {
+        std::vector<std::string> out;
+        for (auto& e : Journal())
+            if (e.size() > step.size() && e.compare(e.size() - step.size(), step.size(), step) == 0 &&
+                e[e.size() - step.size() - 1] == ':')
+                out.push_back(e.substr(0, e.size() - step.size() - 1));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneTest, InstantiationRunsCreationThenActivationObjectByObjectParentFirst) {
+    nlohmann::json t = ProbeObject("root");
+    t["children"] = {ProbeObject("child")};
+    t["children"][0]["children"] = {ProbeObject("grandchild")};
+    auto tmpl = BuildTemplate(t);
+    scene().Instantiate(*tmpl);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable",
+                                                   "grandchild:Awake", "grandchild:OnEnable"}));
+}
+
+TEST_F(SceneTest, StartRunsOnceBeforeTheFirstPhysicsStepAndFrame) {
+    LoadObjects(ProbeObject("a"));
+    Journal().clear();
+    Frames(2, 0.02f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate",
+                                                   "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(SceneTest, FixedStepsFollowGameTimeWhateverTheFrameRate) {
+    LoadObjects(ProbeObject("a"));
+    Frames(1, 0.1f); // five physics steps in one long frame
+    EXPECT_EQ(Steps("FixedUpdate").size(), 5u);
+    Journal().clear();
+    Frames(10, 0.002f); // ten short frames make one step
+    EXPECT_EQ(Steps("FixedUpdate").size(), 1u);
+    EXPECT_EQ(Steps("Update").size(), 10u);
+}
+
+TEST_F(SceneTest, ASceneStartsInExecutionOrder) {
+    LoadObjects({ProbeObject("late", 5), ProbeObject("first", -100), ProbeObject("mid", 0)});
+    EXPECT_EQ(Steps("Awake"), (std::vector<std::string>{"first", "mid", "late"}));
+    Frames(1);
+    EXPECT_EQ(Steps("Start"), (std::vector<std::string>{"first", "mid", "late"}));
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(Steps("Update"), (std::vector<std::string>{"first", "mid", "late"}));
+}
+
+TEST_F(SceneTest, DestructionIsDeferredAndHandlesThenTestFalse) {
+    auto objs = LoadObjects(ProbeObject("a"));
+    Ref<GameObject> handle(objs[0]);
+    Ref<Probe> probe(objs[0]->GetComponent<Probe>());
+    scene().Destroy(objs[0]);
+    EXPECT_TRUE(handle); // still there until the frame ends
+    Frames(1);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(Steps("OnDestroy"), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(scene().Roots().empty());
+}
+
+TEST_F(SceneTest, DelayedDestructionWaitsForGameTime) {
+    auto objs = LoadObjects(ProbeObject("a"));
+    Ref<GameObject> handle(objs[0]);
+    scene().Destroy(objs[0], 0.5f);
+    Frames(20, 0.02f);
+    EXPECT_TRUE(handle);
+    Frames(6, 0.02f);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(SceneTest, DeactivationIsImmediateAndStopsSteps) {
+    auto objs = LoadObjects(ProbeObject("a"));
+    Frames(1);
+    objs[0]->SetActive(false);
+    EXPECT_EQ(Journal().back(), "a:OnDisable");
+    Journal().clear();
+    Frames(2);
+    EXPECT_TRUE(Journal().empty());
+    objs[0]->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a:OnEnable"})); // created once only
+}
+
+TEST_F(SceneTest, ACopyIsIndependentAndItsInternalReferencesPointIntoTheCopy) {
+    nlohmann::json t = ProbeObject("root");
+    t["id"] = "root";
+    t["components"][0]["target"] = {{"ref", "model"}};
+    t["children"] = {ProbeObject("model")};
+    t["children"][0]["id"] = "model";
+    t["children"][0]["components"][0]["partner"] = {{"ref", "root"}};
+    auto tmpl = BuildTemplate(t);
+    GameObject* a = scene().Instantiate(*tmpl);
+    GameObject* b = scene().Instantiate(*tmpl);
+    a->transform().SetLocalPosition({1, 2, 3});
+    Probe* pa = a->GetComponent<Probe>();
+    Probe* pb = b->GetComponent<Probe>();
+    ASSERT_TRUE(pa->target);
+    EXPECT_EQ(pa->target.get(), &a->transform().GetChild(0).gameObject());
+    EXPECT_EQ(pb->target.get(), &b->transform().GetChild(0).gameObject());
+    EXPECT_EQ(pa->target->GetComponent<Probe>()->partner.get(), pa);
+    EXPECT_EQ(b->transform().localPosition(), Vector3(0));
+    // The template itself never ran.
+    EXPECT_FALSE(tmpl->GetComponent<Probe>()->isActiveAndEnabled());
+}
+
+TEST_F(SceneTest, ObjectsCreatedDuringActivationAreActivatedOnce) {
+    auto tmpl = BuildTemplate(ProbeObject("spawned"));
+    auto root = std::make_unique<GameObject>("root");
+    root->AddComponent<Spawner>()->templ = tmpl.get();
+    scene().Adopt(std::move(root));
+    EXPECT_EQ(Steps("Awake"), (std::vector<std::string>{"spawned"}));
+    EXPECT_EQ(Steps("OnEnable"), (std::vector<std::string>{"spawned"}));
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
+    GameObject* a = scene().CreateObject("a");
+    GameObject* b = scene().CreateObject("b");
+    a->transform().SetPosition({10, 0, 0});
+    a->transform().SetRotation(math::AngleAxis(90, math::Up()));
+    b->transform().SetPosition({1, 2, 3});
+    b->transform().SetParent(&a->transform());
+    EXPECT_NEAR(glm::distance(b->transform().position(), Vector3(1, 2, 3)), 0.0f, 1e-4f);
+    b->transform().SetParent(nullptr);
+    EXPECT_NEAR(glm::distance(b->transform().position(), Vector3(1, 2, 3)), 0.0f, 1e-4f);
+    EXPECT_EQ(scene().Roots().size(), 2u);
+    EXPECT_THROW(a->transform().SetParent(&a->transform()), std::invalid_argument);
+}
+
+TEST_F(SceneTest, AFailingStepIsLoggedWithTheComponentAndTheGameGoesOn) {
+    Scene::rethrowExceptions = false;
+    LogCapture log;
+    auto objs = LoadObjects({ProbeObject("bad"), ProbeObject("good")});
+    objs[0]->GetComponent<Probe>()->throwInUpdate = true;
+    Frames(2);
+    EXPECT_TRUE(log.ContainsError("Probe on 'bad' failed in Update: boom"));
+    EXPECT_EQ(Steps("Update").size(), 4u); // both ran in both frames
+}
+
+TEST_F(SceneTest, FocusReachesEveryActiveComponent) {
+    LoadObjects({ProbeObject("a"), ProbeObject("b")});
+    engine().SetFocus(false);
+    engine().SetFocus(false); // no change, no second call
+    EXPECT_EQ(Steps("Unfocus"), (std::vector<std::string>{"a", "b"}));
+    engine().Shutdown(); // already unfocused: nothing more
+    EXPECT_EQ(Steps("Unfocus").size(), 2u);
+}
+
+TEST_F(SceneTest, FindObjectOfTypeSkipsInactiveObjects) {
+    auto objs = LoadObjects({ProbeObject("a"), ProbeObject("b")});
+    EXPECT_EQ(scene().FindObjectOfType<Probe>()->tag, "a");
+    objs[0]->SetActive(false);
+    EXPECT_EQ(scene().FindObjectOfType<Probe>()->tag, "b");
+    objs[1]->SetActive(false);
+    EXPECT_EQ(scene().FindObjectOfType<Probe>(), nullptr);
+}
