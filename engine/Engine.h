@@ -11,6 +11,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
+#include "engine/render/TextureStore.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
@@ -52,6 +54,9 @@ public:
     Input& input() { return m_Input; }
     Audio& audio() { return *m_Audio; }
     Haptics& haptics() { return *m_Haptics; }
+    // The UI's images and this frame's UI triangles, drawn by the renderer after the cameras.
+    TextureStore& textures() { return m_Textures; }
+    UiDrawList& uiDrawList() { return m_UiDrawList; }
     const std::string& DataDir() const { return m_DataDir; }
     const EngineOptions& options() const { return m_Options; }
 
@@ -90,6 +95,8 @@ private:
     std::unique_ptr<Haptics> m_Haptics;
     Scheduler m_Scheduler;
     Tweens m_Tweens;
+    TextureStore m_Textures;
+    UiDrawList m_UiDrawList;
     Scene m_Scene; // last member: destroyed first, while everything it may call still exists
     bool m_Focus = true;
     bool m_Shutdown = false;
