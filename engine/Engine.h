@@ -14,6 +14,7 @@
 #include "engine/render/TextureStore.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/Analytics.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Tweens.h"
@@ -54,6 +55,7 @@ public:
     Input& input() { return m_Input; }
     Audio& audio() { return *m_Audio; }
     Haptics& haptics() { return *m_Haptics; }
+    sdk::Analytics& analytics() { return m_Analytics; }
     // The UI's images and this frame's UI triangles, drawn by the renderer after the cameras.
     TextureStore& textures() { return m_Textures; }
     UiDrawList& uiDrawList() { return m_UiDrawList; }
@@ -93,6 +95,7 @@ private:
     Input m_Input;
     std::unique_ptr<Audio> m_Audio;
     std::unique_ptr<Haptics> m_Haptics;
+    sdk::Analytics m_Analytics;
     Scheduler m_Scheduler;
     Tweens m_Tweens;
     TextureStore m_Textures;

@@ -3,6 +3,7 @@
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/WorldSpace.h"
+#include "game/services/GAProvider.h"
 
 namespace skyace {
 
@@ -10,6 +11,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<CoreEngine>();
     types.Register<CoreBehaviour>();
     types.Register<WorldSpace>();
+    types.Register<GAProvider>();
 }
 
 } // namespace skyace
