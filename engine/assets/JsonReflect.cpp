@@ -1,5 +1,8 @@
 #include "engine/assets/JsonReflect.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
@@ -208,6 +211,15 @@ void JsonReadReflector::EndRecord() {
 }
 
 // ---------------------------------------------------------------- writing
+
+double JsonWriteReflector::ShortestDouble(float v) {
+    if (!std::isfinite(v)) return v;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf) - 1, v);
+    if (ec != std::errc()) return v;
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
 
 JsonWriteReflector::JsonWriteReflector(RefWriter writer) : m_Writer(std::move(writer)) { m_Stack.push_back(&m_Root); }
 

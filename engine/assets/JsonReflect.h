@@ -17,6 +17,8 @@ public:
     using RefResolver = std::function<void(const nlohmann::json& value, RefAccess& access, const std::string& where)>;
 
     explicit JsonReadReflector(const nlohmann::json& root, RefResolver resolver = {});
+    // The reader keeps a pointer to `root`: a temporary would be gone before the first field.
+    explicit JsonReadReflector(nlohmann::json&& root, RefResolver resolver = {}) = delete;
 
     void Field(const char* name, int& v) override;
     void Field(const char* name, float& v) override;
@@ -55,7 +57,7 @@ public:
     nlohmann::ordered_json& Result() { return m_Root; }
 
     void Field(const char* name, int& v) override { Put(name, v); }
-    void Field(const char* name, float& v) override { Put(name, v); }
+    void Field(const char* name, float& v) override { Put(name, ShortestDouble(v)); }
     void Field(const char* name, bool& v) override { Put(name, v); }
     void Field(const char* name, std::string& v) override { Put(name, v); }
     void Field(const char* name, Vector2& v) override { Put(name, nlohmann::ordered_json::array({v.x, v.y})); }
@@ -76,6 +78,9 @@ public:
     using Reflector::Field;
 
 private:
+    // The shortest decimal that reads back as the same float, so files say 0.1 rather than
+    // 0.10000000149011612.
+    static double ShortestDouble(float v);
     template <class V> void Put(const char* name, V&& v) {
         nlohmann::ordered_json& top = *m_Stack.back();
         if (name) top[name] = std::forward<V>(v);

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Object.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Math.h"
@@ -51,6 +52,9 @@ public:
 
     // Whether this visitor only cares about handles (lets big records skip work).
     virtual bool RefsOnly() const { return false; }
+
+    // Images are authored and stored by their resource path.
+    void Field(const char* name, Sprite& v) { Field(name, v.path); }
 
     template <class E>
         requires std::is_enum_v<E>

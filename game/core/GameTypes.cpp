@@ -3,6 +3,11 @@
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/WorldSpace.h"
+#include "game/repositories/EnemyData.h"
+#include "game/repositories/MoneyStorage.h"
+#include "game/repositories/PartsStorage.h"
+#include "game/repositories/PlayerStorage.h"
+#include "game/repositories/ShopStorage.h"
 #include "game/services/GAProvider.h"
 
 namespace skyace {
@@ -12,6 +17,11 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<CoreBehaviour>();
     types.Register<WorldSpace>();
     types.Register<GAProvider>();
+    types.Register<PartsStorage>();
+    types.Register<MoneyStorage>();
+    types.Register<ShopStorage>();
+    types.Register<PlayerStorage>();
+    types.Register<EnemyData>();
 }
 
 } // namespace skyace

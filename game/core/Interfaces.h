@@ -10,6 +10,16 @@ struct NotImplementedError : std::logic_error {
     NotImplementedError() : std::logic_error("The method or operation is not implemented.") {}
 };
 
+// A registry lookup with a key that was never registered (a part name missing from the catalogue).
+struct KeyNotFoundError : std::out_of_range {
+    using std::out_of_range::out_of_range;
+};
+
+// A second registration under a key that is already taken (two catalogue entries with one name).
+struct DuplicateKeyError : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
 class IComparable {
 public:
     virtual ~IComparable() = default;
