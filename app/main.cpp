@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/audio/sdl/SdlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
 #include "game/core/GameTypes.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     try {
         engine::Engine engine(eo);
         skyace::RegisterGameTypes(engine.types());
+        if (!options.headless) engine.SetAudio(engine::CreateSdlAudio());
         std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
         engine::Log::Info("data directory " + engine.DataDir());
         engine.LoadScene("Game");

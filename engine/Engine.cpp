@@ -44,6 +44,13 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_Current != nullptr; }
 
+void Engine::SetAudio(std::unique_ptr<Audio> audio) {
+    if (!audio) return;
+    float volume = m_Audio ? m_Audio->ListenerVolume() : 1.0f;
+    m_Audio = std::move(audio);
+    m_Audio->SetListenerVolume(volume);
+}
+
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
     bool enabled = m_Haptics ? m_Haptics->enabled : true;
     m_Haptics = std::move(haptics);

@@ -62,7 +62,9 @@ public:
     const std::string& DataDir() const { return m_DataDir; }
     const EngineOptions& options() const { return m_Options; }
 
-    void SetAudio(std::unique_ptr<Audio> audio) { m_Audio = std::move(audio); }
+    // Installs an audio backend; the listener's volume carries over. Sounds already playing on the
+    // previous backend end with it.
+    void SetAudio(std::unique_ptr<Audio> audio);
     void SetHaptics(std::unique_ptr<Haptics> haptics);
 
     // Builds assets/scenes/<name>.json into the scene and starts it.

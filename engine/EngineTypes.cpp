@@ -1,5 +1,9 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +16,10 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<MeshRenderer>();
     types.Register<Canvas>();
     types.Register<RectTransform>();
+    types.Register<AudioClip>();
+    types.Register<AudioListener>();
+    types.Register<AudioSource>();
+    types.Register<SoundLibrary>();
 }
 
 } // namespace engine

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Registers the engine's own component classes for templates.
+// Registers the engine's own component and data-asset classes, so templates can name them.
 void RegisterEngineTypes(TypeRegistry& types);
 
 } // namespace engine

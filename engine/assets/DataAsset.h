@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ public:
     const TypeInfo& GetType() const override { return StaticType(); }
     // The resource path it was loaded from ("" when made in code).
     std::string resourcePath;
+    // A named part of the asset that fields may refer to on its own (one clip of a sound library);
+    // none when there is no such entry.
+    virtual Object* FindEntry(const std::string& /*entryName*/) { return nullptr; }
 };
 
 } // namespace engine

@@ -110,6 +110,13 @@ void Resources::ReadFields(Object& target, const json& fields, Context& ctx, con
         if (value.is_string() || (value.is_object() && value.contains("asset"))) {
             std::string path = value.is_string() ? value.get<std::string>() : value["asset"].get<std::string>();
             Object* o = Load(path);
+            if (value.is_object() && value.contains("entry")) {
+                std::string entry = value["entry"].get<std::string>();
+                auto* asset = dynamic_cast<DataAsset*>(o);
+                Object* part = asset ? asset->FindEntry(entry) : nullptr;
+                if (!part) throw AssetError("field '" + at + "': '" + path + "' has no entry '" + entry + "'");
+                o = part;
+            }
             bool ok = access.set(o);
             if (!ok && o) {
                 if (auto* go = dynamic_cast<GameObject*>(o)) {

@@ -29,7 +29,8 @@ struct AssetError : std::runtime_error {
 //    "components": [{"type": "ClassName", <fields>}], "children": [<object> | {"prefab": "path", ...}]}
 // Data asset file: {"type": "ClassName", <fields>}
 // Handles inside either: {"ref": "<id of an object in the same file>", "component": "ClassName"?}
-// or {"asset": "<resource path>"}.
+// or {"asset": "<resource path>"}, or {"asset": "<data asset path>", "entry": "<name>"} for one named
+// entry of a data asset (a clip of a sound library).
 class Resources {
 public:
     Resources(std::string assetsRoot, const TypeRegistry& types);

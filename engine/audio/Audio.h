@@ -1,32 +1,49 @@
 #pragma once
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/math/Math.h"
+#include <cstdint>
 
 namespace engine {
 
-// A sound: mono 16-bit samples at `sampleRate`. Headless runs keep the length only.
-struct AudioClip {
-    std::string name;
-    int sampleRate = 44100;
-    std::vector<short> samples;
-    float length = 0; // seconds
-};
+class AudioClip;
 
-// Plays one-shot clips. Backends: silent (headless, or no sound card) and SDL_mixer.
+// Plays clips once, each on a voice of its own that can be adjusted or stopped while it lasts.
+// This base is the silent backend (headless runs, or no sound card): it hands out voices and
+// counts plays, and nothing reaches a speaker. SdlAudio plays through SDL_mixer.
 class Audio {
 public:
+    using Voice = uint32_t;
+    static constexpr Voice NoVoice = 0;
+
     virtual ~Audio() = default;
-    virtual void PlayOneShot(const AudioClip& clip, float volume = 1.0f) { (void)clip, (void)volume; ++playCount; }
-    // The listener's global volume, 0..1.
-    virtual void SetListenerVolume(float v) { m_Volume = v; }
+
+    // Starts `clip` once at `volume` (0..1) and stereo `pan` (-1 left .. 1 right). NoVoice when
+    // nothing could start.
+    Voice Play(const AudioClip& clip, float volume = 1.0f, float pan = 0.0f);
+    void PlayOneShot(const AudioClip& clip, float volume = 1.0f) { Play(clip, volume); }
+    // Adjusts a voice; one that has ended (or never started) is ignored.
+    void SetVoice(Voice voice, float volume, float pan);
+    void Stop(Voice voice) {
+        if (voice != NoVoice) StopVoice(voice);
+    }
+
+    // The listener's global volume, 0..1, over every voice.
+    void SetListenerVolume(float volume);
     float ListenerVolume() const { return m_Volume; }
+
+    // Whether sound can reach a speaker.
+    virtual bool IsAudible() const { return false; }
+
     int playCount = 0;
 
 protected:
+    // What a backend does; volume and pan arrive clamped.
+    virtual Voice StartVoice(const AudioClip& clip, float volume, float pan);
+    virtual void AdjustVoice(Voice /*voice*/, float /*volume*/, float /*pan*/) {}
+    virtual void StopVoice(Voice /*voice*/) {}
+    virtual void ApplyListenerVolume(float /*volume*/) {}
+
+private:
     float m_Volume = 1.0f;
+    Voice m_LastVoice = NoVoice;
 };
 
 } // namespace engine

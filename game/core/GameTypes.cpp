@@ -9,6 +9,8 @@
 #include "game/repositories/PlayerStorage.h"
 #include "game/repositories/ShopStorage.h"
 #include "game/services/GAProvider.h"
+#include "game/sound/SoundBehaviour.h"
+#include "game/sound/SoundSystem.h"
 
 namespace skyace {
 
@@ -22,6 +24,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<ShopStorage>();
     types.Register<PlayerStorage>();
     types.Register<EnemyData>();
+    types.Register<SoundSystem>();
+    types.Register<SoundBehaviour>();
 }
 
 } // namespace skyace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/audio/SoundLibrary.h"
+#include "game/core/CoreEngine.h"
+#include "game/core/StaticInstances.h"
+#include "game/sound/SoundBehaviour.h"
+#include "game/sound/SoundSystem.h"
+#include "support/EngineFixture.h"
+#include "support/RecordingAudio.h"
+
+using namespace skyace;
+
+// The game's own scene and sounds, as shipped.
+class ShippedSounds : public testing_support::EngineTest {
+protected:
+    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
+};
+
+TEST_F(ShippedSounds, GameSceneCarriesTheSoundSystemAfterTheRoot) {
+    engine().LoadScene("Game");
+    ASSERT_FALSE(scene().Roots().empty());
+    EXPECT_NE(scene().Roots().front()->GetComponent<CoreEngine>(), nullptr);
+    ASSERT_TRUE(StaticInstances::HasInstance<SoundSystem>());
+    EXPECT_NE(StaticInstances::GetInstance<SoundSystem>()->audioListener(), nullptr);
+}
+
+// Every sound the game's components name plays an audible clip of a sensible length, and ends.
+TEST_F(ShippedSounds, EveryGameSoundPlaysARealClip) {
+    auto recording = std::make_unique<testing_support::RecordingAudio>();
+    auto* audio = recording.get();
+    engine().SetAudio(std::move(recording));
+    engine().LoadScene("Game");
+    auto* sounds = StaticInstances::GetInstance<SoundSystem>();
+    const char* names[] = {"GunShot",         "EnemyGunShot",  "BulletHit", "MissleLaunch",
+                           "MissleExplosion", "AircraftDeath", "UIClick"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(sounds->Has(name));
+        engine::Ref<SoundBehaviour> player(sounds->Play(name, &sounds->transform()));
+        Frames(1);
+        ASSERT_TRUE(player);
+        engine::AudioClip* clip = player->clip();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(audio->Last().clip, clip->name);
+        EXPECT_GT(audio->Last().volume, 0.1f);
+        EXPECT_GE(clip->length(), 0.02f);
+        EXPECT_LE(clip->length(), 2.5f);
+
+        const auto& s = clip->Samples();
+        ASSERT_EQ(int(s.size()), clip->samples());
+        int peak = 0;
+        double energy = 0;
+        for (int16_t v : s) {
+            peak = std::max(peak, std::abs(int(v)));
+            energy += double(v) * v;
+        }
+        EXPECT_GT(peak, 0.3 * 32767);
+        EXPECT_LE(peak, 32767);
+        EXPECT_GT(std::sqrt(energy / s.size()), 0.03 * 32767);
+        EXPECT_LT(std::abs(int(s.back())), 0.01 * 32767);
+
+        Frames(int(std::ceil(clip->length() / 0.02f)) + 2);
+        EXPECT_FALSE(player);
+    }
+    EXPECT_TRUE(sounds->soundBehaviours().empty());
+}
+
+TEST_F(ShippedSounds, LibraryEntriesAllRender) {
+    auto* lib = engine().resources().TryLoadAsset<engine::SoundLibrary>("Sounds/SoundLibrary");
+    ASSERT_NE(lib, nullptr);
+    ASSERT_FALSE(lib->Names().empty());
+    for (auto& name : lib->Names()) {
+        SCOPED_TRACE(name);
+        engine::AudioClip* clip = lib->GetClip(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NO_THROW(clip->Samples());
+    }
+}
