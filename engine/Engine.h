@@ -14,6 +14,7 @@
 #include "engine/render/TextureStore.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"
@@ -56,6 +57,7 @@ public:
     Audio& audio() { return *m_Audio; }
     Haptics& haptics() { return *m_Haptics; }
     sdk::Analytics& analytics() { return m_Analytics; }
+    sdk::AdMediation& ads() { return m_Ads; }
     // The UI's images and this frame's UI triangles, drawn by the renderer after the cameras.
     TextureStore& textures() { return m_Textures; }
     UiDrawList& uiDrawList() { return m_UiDrawList; }
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<Audio> m_Audio;
     std::unique_ptr<Haptics> m_Haptics;
     sdk::Analytics m_Analytics;
+    sdk::AdMediation m_Ads;
     Scheduler m_Scheduler;
     Tweens m_Tweens;
     TextureStore m_Textures;

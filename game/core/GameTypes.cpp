@@ -11,6 +11,7 @@
 #include "game/services/GAProvider.h"
 #include "game/sound/SoundBehaviour.h"
 #include "game/sound/SoundSystem.h"
+#include "game/services/ISProvider.h"
 
 namespace skyace {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<EnemyData>();
     types.Register<SoundSystem>();
     types.Register<SoundBehaviour>();
+    types.Register<ISProvider>();
 }
 
 } // namespace skyace
