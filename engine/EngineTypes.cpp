@@ -5,7 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,6 +17,9 @@ namespace engine {
 void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<Camera>();
     types.Register<MeshRenderer>();
+    types.Register<Light>();
+    types.Register<RenderSettings>();
+    types.Register<ParticleSystem>();
     types.Register<Canvas>();
     types.Register<RectTransform>();
     types.Register<AudioClip>();

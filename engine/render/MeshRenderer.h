@@ -21,7 +21,11 @@ struct Material {
 enum class PrimitiveShape { Box = 0, Sphere = 1, Cylinder = 2, Cone = 3, Wedge = 4, Plane = 5, Capsule = 6 };
 
 // One procedural low-poly piece of a mesh, placed in the renderer's local frame, drawn with one of
-// the renderer's material slots.
+// the renderer's material slots. Every shape fills the unit cube around its origin, so `scale` is its
+// size: Box; Sphere (diameter 1); Cylinder, Cone (tip at +y) and Capsule stand along local y;
+// Wedge is a box whose top edge lies at the back (-z), its slope facing forward and up; Plane is a
+// two-sided square in x-z. Round shapes with 24 or more `segments` are smooth, fewer are faceted.
+// A negative scale mirrors a piece (a left wing from a right one).
 struct Primitive {
     PrimitiveShape shape = PrimitiveShape::Box;
     Vector3 position{0};

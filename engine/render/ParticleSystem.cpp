@@ -1,0 +1,223 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/assets/Reflect.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+constexpr int MaxParticlesLimit = 20000;
+constexpr float Gravity = 9.81f;
+
+float RandomBetween(Vector2 range) { return range.x == range.y ? range.x : Rng().Range(range.x, range.y); }
+} // namespace
+
+void ParticleBurst::Reflect(Reflector& r) {
+    r.Field("time", time);
+    r.Field("count", count);
+}
+
+void ParticleColorKey::Reflect(Reflector& r) {
+    r.Field("time", time);
+    r.Field("color", color);
+}
+
+void ParticleSystem::Reserve() {
+    maxParticles = std::clamp(maxParticles, 0, MaxParticlesLimit);
+    if (m_Particles.capacity() < static_cast<size_t>(maxParticles)) m_Particles.reserve(maxParticles);
+}
+
+void ParticleSystem::Awake() { Reserve(); }
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() { Simulate(Time().deltaTime); }
+
+void ParticleSystem::Play() {
+    if (m_Playing) return;
+    Reserve();
+    m_Playing = true;
+    m_Finishing = true;
+    m_Time = 0;
+    m_Delay = std::max(0.0f, startDelay);
+    m_RateCarry = 0;
+    m_DistanceCarry = 0;
+    m_HasLastPosition = false;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    m_Playing = false;
+    if (clear) m_Particles.clear();
+}
+
+void ParticleSystem::Clear() { m_Particles.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    Reserve();
+    Spawn(count);
+}
+
+void ParticleSystem::Spawn(int count) {
+    if (count <= 0) return;
+    Random& rng = Rng();
+    const bool world = simulationSpace == ParticleSpace::World && HasGameObject();
+    Quaternion rot = world ? transform().rotation() : math::Identity();
+    Vector3 origin = world ? transform().position() : Vector3(0);
+    float cosAngle = std::cos(math::Clamp(shapeAngle, 0.0f, 180.0f) * math::Deg2Rad);
+    for (int i = 0; i < count && static_cast<int>(m_Particles.size()) < maxParticles; ++i) {
+        Vector3 dir, pos;
+        if (shape == ParticleShape::Sphere) {
+            dir = math::Normalized(rng.InsideUnitSphere());
+            if (dir == Vector3(0)) dir = math::Forward();
+            pos = rng.InsideUnitSphere() * shapeRadius;
+        } else {
+            // Uniform over the cone's cap around +z.
+            float c = math::Lerp(1.0f, cosAngle, rng.Value());
+            float s = std::sqrt(std::max(0.0f, 1 - c * c));
+            float phi = rng.Range(0.0f, 2 * math::Pi);
+            dir = {s * std::cos(phi), s * std::sin(phi), c};
+            Vector2 disc = rng.InsideUnitCircle() * shapeRadius;
+            pos = {disc.x, disc.y, 0};
+        }
+        Particle p;
+        float speed = RandomBetween(startSpeed);
+        p.lifetime = std::max(1e-3f, RandomBetween(startLifetime));
+        p.size = RandomBetween(startSize);
+        p.position = origin + rot * pos;
+        p.velocity = rot * dir * speed;
+        m_Particles.push_back(p);
+    }
+}
+
+void ParticleSystem::StepParticles(float dt) {
+    Vector3 gravity(0, -Gravity * gravityModifier, 0);
+    if (simulationSpace == ParticleSpace::Local && HasGameObject())
+        gravity = glm::inverse(transform().rotation()) * gravity;
+    float keep = std::max(0.0f, 1.0f - drag * dt);
+    size_t out = 0;
+    for (size_t i = 0; i < m_Particles.size(); ++i) {
+        Particle p = m_Particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity = (p.velocity + gravity * dt) * keep;
+        p.position += p.velocity * dt;
+        m_Particles[out++] = p; // in order, so the drawing order stays steady
+    }
+    m_Particles.resize(out);
+}
+
+void ParticleSystem::EmitOverCycle(float from, float to) {
+    m_RateCarry += std::max(0.0f, rateOverTime) * (to - from);
+    int n = static_cast<int>(m_RateCarry);
+    m_RateCarry -= static_cast<float>(n);
+    Spawn(n);
+    for (const ParticleBurst& b : bursts)
+        if (b.time >= from && b.time < to) Spawn(b.count);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt < 0) dt = 0;
+    StepParticles(dt);
+    if (m_Playing) {
+        float run = dt;
+        if (m_Delay > 0) {
+            float d = std::min(run, m_Delay);
+            m_Delay -= d;
+            run -= d;
+        }
+        const float cycle = std::max(duration, 1e-3f);
+        while (run > 0 && m_Playing) {
+            float step = std::min(run, cycle - m_Time);
+            EmitOverCycle(m_Time, m_Time + step);
+            m_Time += step;
+            run -= step;
+            if (m_Time >= cycle - 1e-6f) {
+                m_Time = 0;
+                if (!looping) m_Playing = false;
+            }
+        }
+        if (rateOverDistance > 0 && HasGameObject() && m_Delay <= 0) {
+            Vector3 now = transform().position();
+            if (m_HasLastPosition) {
+                m_DistanceCarry += glm::length(now - m_LastPosition) * rateOverDistance;
+                int n = static_cast<int>(m_DistanceCarry);
+                m_DistanceCarry -= static_cast<float>(n);
+                Spawn(n);
+            }
+            m_LastPosition = now;
+            m_HasLastPosition = true;
+        }
+    }
+    if (m_Finishing && !m_Playing && m_Particles.empty()) Finish();
+}
+
+void ParticleSystem::Finish() {
+    m_Finishing = false;
+    if (!HasGameObject()) return;
+    if (stopAction == ParticleStopAction::Disable) gameObject().SetActive(false);
+    else if (stopAction == ParticleStopAction::Destroy) engine::Destroy(&gameObject());
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+    if (simulationSpace == ParticleSpace::World || !HasGameObject()) return p.position;
+    return transform().TransformPoint(p.position);
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    if (sizeOverLifetime.Keys().empty()) return p.size;
+    return p.size * sizeOverLifetime.Evaluate(p.age / p.lifetime);
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    Color c = startColor;
+    const auto& keys = colorOverLifetime;
+    if (keys.empty()) return c;
+    float t = p.age / p.lifetime;
+    Color g = keys.front().color;
+    if (t >= keys.back().time) g = keys.back().color;
+    else
+        for (size_t i = 0; i + 1 < keys.size(); ++i) {
+            const auto& a = keys[i];
+            const auto& b = keys[i + 1];
+            if (t < a.time) break;
+            if (t <= b.time) {
+                float u = b.time > a.time ? (t - a.time) / (b.time - a.time) : 1.0f;
+                g = {a.color.r + (b.color.r - a.color.r) * u, a.color.g + (b.color.g - a.color.g) * u,
+                     a.color.b + (b.color.b - a.color.b) * u, a.color.a + (b.color.a - a.color.a) * u};
+                break;
+            }
+        }
+    return {c.r * g.r, c.g * g.g, c.b * g.b, c.a * g.a};
+}
+
+void ParticleSystem::Reflect(Reflector& r) {
+    r.Field("duration", duration);
+    r.Field("looping", looping);
+    r.Field("playOnAwake", playOnAwake);
+    r.Field("startDelay", startDelay);
+    r.Field("startLifetime", startLifetime);
+    r.Field("startSpeed", startSpeed);
+    r.Field("startSize", startSize);
+    r.Field("startColor", startColor);
+    r.Field("colorOverLifetime", colorOverLifetime);
+    r.Field("sizeOverLifetime", sizeOverLifetime);
+    r.Field("gravityModifier", gravityModifier);
+    r.Field("drag", drag);
+    r.Field("simulationSpace", simulationSpace);
+    r.Field("shape", shape);
+    r.Field("shapeRadius", shapeRadius);
+    r.Field("shapeAngle", shapeAngle);
+    r.Field("rateOverTime", rateOverTime);
+    r.Field("rateOverDistance", rateOverDistance);
+    r.Field("bursts", bursts);
+    r.Field("maxParticles", maxParticles);
+    r.Field("additive", additive);
+    r.Field("stopAction", stopAction);
+}
+
+} // namespace engine

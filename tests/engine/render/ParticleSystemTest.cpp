@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+class ParticleSystemTest : public testing_support::EngineTest {
+protected:
+    // A system that lives long and emits only what a test asks for.
+    ParticleSystem* Make(const nlohmann::json& fields = nlohmann::json::object()) {
+        nlohmann::json c = {{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startLifetime", {100, 100}},
+                            {"duration", 1}, {"maxParticles", 1000}};
+        c.update(fields);
+        auto objects = LoadObjects({{"name", "Fx"}, {"components", {c}}});
+        return objects[0]->GetComponent<ParticleSystem>();
+    }
+};
+
+TEST_F(ParticleSystemTest, EmitsAtItsRateAndInBurstsEachCycle) {
+    ParticleSystem* ps = Make({{"rateOverTime", 25}, {"bursts", {{{"time", 0}, {"count", 30}}, {{"time", 0.5}, {"count", 5}}}}});
+    ASSERT_TRUE(ps->isPlaying()) << "plays on awake";
+    Frames(24); // 0.48 s: the first burst and about 12 from the rate
+    EXPECT_NEAR(ps->particleCount(), 30 + 12, 1);
+    Frames(2); // past 0.5 s: the second burst
+    EXPECT_NEAR(ps->particleCount(), 30 + 13 + 5, 1);
+    Frames(23); // 0.98 s: still the first cycle
+    EXPECT_NEAR(ps->particleCount(), 30 + 5 + 24, 1);
+    Frames(2); // the next cycle opens with the first burst again
+    EXPECT_NEAR(ps->particleCount(), 30 + 5 + 25 + 30, 1);
+}
+
+TEST_F(ParticleSystemTest, ParticlesExpireAtTheEndOfTheirLifetime) {
+    ParticleSystem* ps = Make({{"startLifetime", {0.5, 0.5}}, {"bursts", {{{"time", 0}, {"count", 10}}}}, {"looping", false}});
+    Frames(24);
+    EXPECT_EQ(ps->particleCount(), 10);
+    Frames(2);
+    EXPECT_EQ(ps->particleCount(), 0);
+    Frames(30);
+    EXPECT_FALSE(ps->isPlaying()) << "a one-shot stops after its duration";
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, SteadyEmissionKeepsRateTimesLifetimeAndNeverPassesTheCap) {
+    ParticleSystem* ps = Make({{"rateOverTime", 50}, {"startLifetime", {0.4, 0.4}}});
+    Frames(100);
+    EXPECT_NEAR(ps->particleCount(), 20, 1);
+    const Particle* buffer = ps->Particles().data();
+    Frames(100);
+    EXPECT_EQ(ps->Particles().data(), buffer) << "the particle buffer is not reallocated while emitting";
+
+    ParticleSystem* capped = Make({{"maxParticles", 7}});
+    capped->Emit(50);
+    EXPECT_EQ(capped->particleCount(), 7);
+}
+
+TEST_F(ParticleSystemTest, StopLetsParticlesLiveAndClearRemovesThem) {
+    ParticleSystem* ps = Make({{"rateOverTime", 50}});
+    Frames(10);
+    int n = ps->particleCount();
+    ps->Stop();
+    Frames(10);
+    EXPECT_EQ(ps->particleCount(), n) << "no new particles after Stop";
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Clear();
+    EXPECT_FALSE(ps->IsAlive());
+    ps->Play();
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 1);
+    ps->Stop(true);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, StopActionDestroysTheEffectOnceItsParticlesAreGone) {
+    ParticleSystem* ps = Make({{"looping", false}, {"duration", 0.1}, {"startLifetime", {0.3, 0.3}},
+                               {"bursts", {{{"time", 0}, {"count", 5}}}}, {"stopAction", 2}});
+    Ref<GameObject> fx(&ps->gameObject());
+    Frames(10);
+    EXPECT_TRUE(fx) << "particles still showing";
+    Frames(10);
+    EXPECT_FALSE(fx);
+}
+
+TEST_F(ParticleSystemTest, WorldParticlesStayBehindAMovingEmitterLocalOnesFollowIt) {
+    ParticleSystem* world = Make({{"simulationSpace", 1}, {"startSpeed", {0, 0}}});
+    ParticleSystem* local = Make({{"simulationSpace", 0}, {"startSpeed", {0, 0}}});
+    world->Emit(1);
+    local->Emit(1);
+    world->transform().SetPosition({10, 0, 0});
+    local->transform().SetPosition({10, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(world->WorldPosition(world->Particles()[0]).x, 0, 1e-4);
+    EXPECT_NEAR(local->WorldPosition(local->Particles()[0]).x, 10, 1e-4);
+}
+
+TEST_F(ParticleSystemTest, GravityDragAndTheColourGradientShapeALife) {
+    ParticleSystem* ps = Make({{"simulationSpace", 1}, {"startSpeed", {0, 0}}, {"gravityModifier", 1},
+                               {"startLifetime", {1, 1}}, {"startColor", {1, 0.5, 1, 1}},
+                               {"colorOverLifetime", {{{"time", 0}, {"color", {1, 1, 1, 1}}},
+                                                      {{"time", 1}, {"color", {0, 1, 1, 0}}}}},
+                               {"sizeOverLifetime", {{0, 1}, {1, 3}}}, {"startSize", {2, 2}}});
+    ps->Emit(1);
+    Frames(25); // half a second
+    const Particle& p = ps->Particles()[0];
+    EXPECT_NEAR(p.velocity.y, -9.81f * 0.5f, 1e-3);
+    EXPECT_LT(p.position.y, -1.0f);
+    Color c = ps->ColorOf(p);
+    EXPECT_NEAR(c.r, 0.5f, 1e-3);
+    EXPECT_NEAR(c.g, 0.5f, 1e-3);
+    EXPECT_NEAR(c.a, 0.5f, 1e-3);
+    EXPECT_GT(ps->SizeOf(p), 2.0f);
+    EXPECT_LT(ps->SizeOf(p), 6.0f);
+
+    ParticleSystem* slowed = Make({{"simulationSpace", 1}, {"startSpeed", {10, 10}}, {"drag", 1}});
+    slowed->Emit(1);
+    Frames(25);
+    EXPECT_LT(glm::length(slowed->Particles()[0].velocity), 7.0f);
+}
+
+TEST_F(ParticleSystemTest, EmissionFollowsTheSeedAndTheConeAndDistanceSettings) {
+    auto positions = [&](uint64_t s) {
+        seed = s;
+        Restart();
+        ParticleSystem* ps = Make({{"simulationSpace", 1}, {"startSpeed", {1, 5}}, {"shapeAngle", 20}});
+        ps->Emit(20);
+        Frames(5);
+        std::vector<Vector3> out;
+        for (auto& p : ps->Particles()) {
+            out.push_back(p.position);
+            // Inside a 20° cone around the emitter's forward (+z).
+            EXPECT_LE(math::Angle(p.velocity, Vector3(0, 0, 1)), 20.01f);
+        }
+        return out;
+    };
+    auto a = positions(7), b = positions(7), c = positions(8);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+
+    ParticleSystem* trail = Make({{"rateOverDistance", 2}, {"simulationSpace", 1}, {"startSpeed", {0, 0}}});
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        trail->transform().SetPosition({0, 0, static_cast<float>(i)});
+        Frames(1);
+    }
+    EXPECT_EQ(trail->particleCount(), 20) << "two per unit travelled";
+}
