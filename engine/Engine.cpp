@@ -27,6 +27,7 @@ Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
     m_Resources = std::make_unique<Resources>(m_Options.assetsDir, m_Types);
     m_Audio = std::make_unique<Audio>();
     m_Haptics = std::make_unique<Haptics>();
+    onPhysicsStep = [this](float dt) { m_Physics.Step(dt); };
 }
 
 Engine::~Engine() {

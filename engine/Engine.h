@@ -8,6 +8,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
@@ -61,6 +62,7 @@ public:
     // The UI's images and this frame's UI triangles, drawn by the renderer after the cameras.
     TextureStore& textures() { return m_Textures; }
     UiDrawList& uiDrawList() { return m_UiDrawList; }
+    PhysicsWorld& physics() { return m_Physics; }
     const std::string& DataDir() const { return m_DataDir; }
     const EngineOptions& options() const { return m_Options; }
 
@@ -105,6 +107,7 @@ private:
     Tweens m_Tweens;
     TextureStore m_Textures;
     UiDrawList m_UiDrawList;
+    PhysicsWorld m_Physics;
     Scene m_Scene; // last member: destroyed first, while everything it may call still exists
     bool m_Focus = true;
     bool m_Shutdown = false;
