@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "engine/assets/JsonReflect.h"
@@ -46,6 +48,24 @@ std::string Resources::FileOf(const std::string& path) const {
     for (auto& ch : p)
         if (ch == '\\') ch = '/';
     return files::Join(files::Join(m_Root, "resources"), p + ".json");
+}
+
+std::vector<std::string> Resources::List(const std::string& folder) const {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    if (!folder.empty() && !IsSafePath(folder)) return out;
+    const fs::path base = fs::path(m_Root) / "resources";
+    const fs::path start = folder.empty() ? base : base / folder;
+    std::error_code ec;
+    if (!fs::is_directory(start, ec)) return out;
+    for (fs::recursive_directory_iterator it(start, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        fs::path relative = it->path().lexically_relative(base);
+        relative.replace_extension();
+        out.push_back(relative.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 Object* Resources::TryLoad(const std::string& path) {

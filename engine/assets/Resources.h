@@ -49,6 +49,10 @@ public:
     // Builds objects from JSON text (tests, tools); `where` names the source in messages.
     std::vector<std::unique_ptr<GameObject>> BuildObjects(const nlohmann::json& objects, const std::string& where);
 
+    // Resource paths of every .json file under resources/<folder> (all of them for ""), sorted.
+    // Nothing for a folder that does not exist or leaves the resource folder.
+    std::vector<std::string> List(const std::string& folder = "") const;
+
     static bool IsSafePath(const std::string& path);
     const std::string& Root() const { return m_Root; }
     std::string FileOf(const std::string& path) const;

@@ -4,6 +4,7 @@
 #include "game/core/CoreBehaviour.h"
 #include "game/core/StaticInstances.h"
 #include "game/core/WorldSpace.h"
+#include "game/repositories/GameDataValidator.h"
 #include "game/ui/components/IViewManager.h"
 
 namespace skyace {
@@ -16,6 +17,8 @@ void CoreEngine::Awake() {
     m_Storage.Initialize();
     m_Assets.Initialize();
     StaticInstances::AddInstance<CoreEngine>(this);
+    // Broken authored data or save files are reported now rather than in the middle of a level.
+    GameDataValidator::Run(m_Storage);
 }
 
 void CoreEngine::Start() { m_Entities.Initialize(); }

@@ -58,6 +58,7 @@ public:
     T& Data() { return m_Live; }
     const T& Data() const { return m_Live; }
     T& DefaultData() { return m_Data; }
+    const T& DefaultData() const { return m_Data; }
     engine::Event<T&> OnChanged;
 
     void Initialize() override {

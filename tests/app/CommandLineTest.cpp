@@ -1,35 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/platform/Files.h"
 #include "support/EngineFixture.h"
+#include "support/GameProcess.h"
 
+using testing_support::RunGame;
+using testing_support::RunResult;
 using testing_support::TempDir;
-
-namespace {
-struct RunResult {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the game binary with the given arguments, no display and no sound card.
-RunResult RunGame(const std::string& args) {
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(SKYACE_BINARY) + "' " + args +
-                      " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, ""};
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-} // namespace
 
 TEST(CommandLine, AHeadlessRunForSomeGameTimeEndsAndLogsIntoTheDataDirectory) {
     TempDir dir;
