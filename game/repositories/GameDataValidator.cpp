@@ -133,29 +133,29 @@ public:
     }
 
     void Player(const PlayerStorage& player) {
-        const PlayerStorage& p = player;
         const std::string asset = FileOf(player);
-        Loadout(asset, "m_Data.", p.DefaultData(), true);
-        SlotCount(asset, "m_Data.", p.DefaultData());
+        Loadout(asset, "m_Data.", player.DefaultData(), true);
+        SlotCount(asset, "m_Data.", player.DefaultData());
         const std::string save = player.FilePath();
-        if (!(player.Data() == p.DefaultData())) {
+        // A loaded save file is checked too; without one the live record is the default one.
+        if (!(player.Data() == player.DefaultData())) {
             Loadout(save, "", player.Data(), true);
             SlotCount(save, "", player.Data());
         }
     }
 
     void Shop(const ShopStorage& shop, const PlayerStorage* player) {
-        const ShopStorage& s = shop;
+        const std::vector<ShopPartData>& authored = shop.DefaultData();
         const std::string asset = FileOf(shop);
-        Inventory(asset, s.DefaultData(), true);
-        if (!(shop.Data() == s.DefaultData())) Inventory(shop.FilePath(), shop.Data(), false);
+        Inventory(asset, authored, true);
+        if (!(shop.Data() == authored)) Inventory(shop.FilePath(), shop.Data(), false);
         if (!player) return;
         // The new player's loadout has to be owned.
         const PlayerStorageData& d = player->DefaultData();
         for (const std::string* name : {&d.Body(), &d.Wings(), &d.Tail(), &d.Gun(), &d.Color()}) {
-            auto it = std::find_if(s.DefaultData().begin(), s.DefaultData().end(),
+            auto it = std::find_if(authored.begin(), authored.end(),
                                    [&](const ShopPartData& e) { return e.Name == *name; });
-            if (it == s.DefaultData().end() || it->CurrentCount < 1)
+            if (it == authored.end() || it->CurrentCount < 1)
                 Error(asset, "m_Data", "the default loadout's " + Quoted(*name) + " is not owned at the start");
         }
     }

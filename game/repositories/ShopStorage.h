@@ -43,7 +43,8 @@ public:
     // The first entry named exactly `id`; KeyNotFoundError "Id '<id>' not found" when there is none.
     PartData& GetPart(const std::string& id);
     // The entries whose names contain the category of `category` ("Wing" and "Wing_2" both give every
-    // entry containing "Wing"), in inventory order; every entry when the category is empty.
+    // entry containing "Wing"), in inventory order; every entry when the category is empty. The
+    // pointers are the live entries and stay valid for the run (the list is loaded once, at start).
     std::vector<PartData*> GetParts(const std::string& category);
 };
 
