@@ -24,6 +24,7 @@ Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
     m_Random.Seed(seed);
     m_Prefs.Open(files::Join(m_DataDir, m_Options.preferencesFile));
     RegisterEngineTypes(m_Types);
+    InstallEngineModules(*this);
     m_Resources = std::make_unique<Resources>(m_Options.assetsDir, m_Types);
     m_Audio = std::make_unique<Audio>();
     m_Haptics = std::make_unique<Haptics>();
@@ -81,6 +82,7 @@ void Engine::Step(float frameDelta) {
     m_Clock.time += dt;
     m_Clock.frameCount += 1;
     m_Scene.ProcessDestroys(m_Clock.time);
+    for (auto& step : m_FrameEndSteps) step();
     if (onFrameEnd) onFrameEnd();
 }
 

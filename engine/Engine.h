@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
@@ -66,6 +69,14 @@ public:
     const std::string& DataDir() const { return m_DataDir; }
     const EngineOptions& options() const { return m_Options; }
 
+    // Per-engine state of a module the engine does not know (the UI's glyph atlas and sprite cache):
+    // made on first use, destroyed with the engine.
+    template <class T> T& Module() {
+        auto& slot = m_Modules[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(std::make_shared<T>());
+        return *static_cast<T*>(slot.get());
+    }
+
     // Installs an audio backend; the listener's volume carries over. Sounds already playing on the
     // previous backend end with it.
     void SetAudio(std::unique_ptr<Audio> audio);
@@ -81,6 +92,9 @@ public:
     // (rendering); set by the modules that need them.
     std::function<void(float)> onPhysicsStep;
     std::function<void()> onFrameEnd;
+    // Steps of the engine's own modules at the end of every frame, after deferred destruction and
+    // before onFrameEnd (the UI fills the frame's draw list here).
+    void AddFrameEndStep(std::function<void()> step) { m_FrameEndSteps.push_back(std::move(step)); }
 
     bool HasFocus() const { return m_Focus; }
     void SetFocus(bool hasFocus);
@@ -108,6 +122,8 @@ private:
     TextureStore m_Textures;
     UiDrawList m_UiDrawList;
     PhysicsWorld m_Physics;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_Modules;
+    std::vector<std::function<void()>> m_FrameEndSteps;
     Scene m_Scene; // last member: destroyed first, while everything it may call still exists
     bool m_Focus = true;
     bool m_Shutdown = false;

@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -13,8 +14,19 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/AutoDestroy.h"
+#include "engine/ui/AnimationController.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -35,6 +47,23 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<PhysicsSettings>();
     types.Register<CameraRig>();
     types.Register<AutoDestroy>();
+    types.Register<CanvasGroup>();
+    types.Register<Image>();
+    types.Register<Text>();
+    types.Register<RectMask>();
+    types.Register<Button>().Method("Press", &Button::Press);
+    types.Register<Toggle>().Method("SetIsOn", &Toggle::SetIsOn);
+    types.Register<ToggleGroup>().Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
+    types.Register<ScrollRect>().Method("StopMovement", &ScrollRect::StopMovement);
+    types.Register<HorizontalLayoutGroup>();
+    types.Register<VerticalLayoutGroup>();
+    types.Register<GridLayoutGroup>();
+    types.Register<ContentSizeFitter>();
+    types.Register<LayoutElement>();
+    types.Register<EventSystem>();
+    types.Register<AnimationController>();
 }
+
+void InstallEngineModules(Engine& engine) { engine.AddFrameEndStep([] { UiRenderer::BuildFrame(); }); }
 
 } // namespace engine

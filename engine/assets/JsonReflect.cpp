@@ -153,6 +153,20 @@ void JsonReadReflector::Field(const char* name, Curve& v) {
     v = Curve(std::move(out));
 }
 
+void JsonReadReflector::Field(const char* name, Variant& v) {
+    const json* j = Child(name);
+    if (!j) return;
+    if (j->is_null()) v = std::monostate{};
+    else if (j->is_boolean()) v = j->get<bool>();
+    else if (j->is_number_integer()) {
+        auto x = j->get<long long>();
+        if (x < INT32_MIN || x > INT32_MAX) Fail(name, "integer out of range");
+        v = static_cast<int>(x);
+    } else if (j->is_number()) v = j->get<float>();
+    else if (j->is_string()) v = j->get<std::string>();
+    else Fail(name, "expected a number, a string, true or false, got " + j->dump());
+}
+
 void JsonReadReflector::RefField(const char* name, RefAccess access) {
     const json* j = Child(name);
     if (!j) return;
@@ -227,6 +241,15 @@ void JsonWriteReflector::Field(const char* name, Curve& v) {
     auto keys = nlohmann::ordered_json::array();
     for (auto& k : v.Keys()) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
     Put(name, keys);
+}
+
+void JsonWriteReflector::Field(const char* name, Variant& v) {
+    std::visit(
+        [&](auto& x) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) Put(name, nullptr);
+            else Put(name, x);
+        },
+        v);
 }
 
 void JsonWriteReflector::RefField(const char* name, RefAccess access) {

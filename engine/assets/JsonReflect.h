@@ -28,6 +28,7 @@ public:
     void Field(const char* name, Vector3& v) override;
     void Field(const char* name, Color& v) override;
     void Field(const char* name, Curve& v) override;
+    void Field(const char* name, Variant& v) override;
     void RefField(const char* name, RefAccess access) override;
     bool BeginList(const char* name, size_t& size) override;
     void BeginElement(size_t index) override;
@@ -68,6 +69,7 @@ public:
         Put(name, nlohmann::ordered_json::array({v.r, v.g, v.b, v.a}));
     }
     void Field(const char* name, Curve& v) override;
+    void Field(const char* name, Variant& v) override;
     void RefField(const char* name, RefAccess access) override;
     bool BeginList(const char* name, size_t& size) override;
     void BeginElement(size_t index) override;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/assets/Sprite.h"
@@ -19,6 +20,9 @@ struct RefAccess {
     std::function<Object*()> get;
     std::function<bool(Object*)> set; // false when the object is of the wrong kind
 };
+
+// A value of one of the plain kinds, or none: an optional argument authored in a template.
+using Variant = std::variant<std::monostate, int, float, bool, std::string>;
 
 template <class S>
 concept Reflectable = requires(S& s, Reflector& r) { s.Reflect(r); } && !std::is_base_of_v<Object, S>;
@@ -39,6 +43,8 @@ public:
     virtual void Field(const char* name, Color& v) = 0;
     virtual void Field(const char* name, Curve& v) = 0;
     virtual void RefField(const char* name, RefAccess access) = 0;
+    // A field whose kind the data decides; visitors that only care about handles ignore it.
+    virtual void Field(const char* /*name*/, Variant& /*v*/) {}
 
     // Lists: the visitor may resize; then each element is visited with a null name.
     virtual bool BeginList(const char* name, size_t& size) = 0;

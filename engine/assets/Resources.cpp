@@ -114,6 +114,7 @@ Object* Resources::Load(const std::string& path) {
             result = std::move(root);
         }
         Resolve(ctx);
+        if (auto* go = dynamic_cast<GameObject*>(result.get())) Validate(*go);
         m_Loading.erase(path);
         Object* raw = result.get();
         m_Loaded[path] = std::move(result);
@@ -248,6 +249,19 @@ void Resources::Resolve(Context& ctx) {
     ctx.fixups.clear();
 }
 
+void Resources::Validate(GameObject& object) {
+    for (auto& c : object.Components()) {
+        try {
+            c->OnValidate();
+        } catch (const AssetError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw AssetError(std::string(c->TypeName()) + " on '" + object.name + "': " + e.what());
+        }
+    }
+    for (size_t i = 0; i < object.transform().childCount(); ++i) Validate(object.transform().GetChild(i).gameObject());
+}
+
 std::vector<std::unique_ptr<GameObject>> Resources::BuildObjects(const json& objects, const std::string& where) {
     if (!objects.is_array()) throw AssetError(where + ": expected a list of objects");
     Context ctx;
@@ -255,6 +269,7 @@ std::vector<std::unique_ptr<GameObject>> Resources::BuildObjects(const json& obj
     std::vector<std::unique_ptr<GameObject>> roots;
     for (auto& o : objects) roots.push_back(BuildObject(o, ctx, where));
     Resolve(ctx);
+    for (auto& r : roots) Validate(*r);
     return roots;
 }
 

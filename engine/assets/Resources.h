@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetError.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -16,9 +17,6 @@ namespace engine {
 
 class Scene;
 
-struct AssetError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Templates and data assets by resource path: the file assets/resources/<path>.json. Everything
 // loaded stays for the whole run and is shared. A path that is absolute, holds "..", or otherwise
@@ -62,6 +60,7 @@ private:
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, Context& ctx, const std::string& where);
     void ReadFields(Object& target, const nlohmann::json& fields, Context& ctx, const std::string& where);
     void Resolve(Context& ctx);
+    static void Validate(GameObject& object);
 
     std::string m_Root;
     const TypeRegistry& m_Types;

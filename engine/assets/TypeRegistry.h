@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/scene/BindableMethods.h"
 
 namespace engine {
 
@@ -13,8 +14,17 @@ class TypeRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Object>()>;
 
-    template <class T> void Register() {
-        m_Factories[T::StaticType().name] = [] { return std::make_unique<T>(); };
+    // Registers a class; the result names the operations that templates may bind UI events to:
+    //   types.Register<StartView>().Method("StartGame", &StartView::StartGame);
+    template <class T> struct Registration {
+        template <class Fn> Registration& Method(const std::string& name, Fn fn) {
+            BindableMethods::Add<T>(name, fn);
+            return *this;
+        }
+    };
+    template <class T> Registration<T> Register() {
+        if constexpr (!std::is_abstract_v<T>) m_Factories[T::StaticType().name] = [] { return std::make_unique<T>(); };
+        return {};
     }
     void Register(const std::string& name, Factory f) { m_Factories[name] = std::move(f); }
     bool Has(const std::string& name) const { return m_Factories.count(name) > 0; }

@@ -30,9 +30,18 @@ struct DelegateKey {
 // A multicast callback list. Adding the same handler twice runs it twice; Remove takes out the most
 // recently added occurrence. Raising is safe while handlers add or remove themselves: a handler added
 // during a raise first runs at the next raise, one removed does not run again. Raising allocates nothing.
+//
+// A copy starts empty: handlers belong to the instance they subscribed to, so copying a component
+// (instantiating a template) never hands the copy its source's listeners. Moving keeps them.
 template <class... Args> class Event {
 public:
     using Fn = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
 
     template <class C, class M> void Add(C* obj, M C::*fn) {
         Add(DelegateKey::Of(obj, fn), [obj, fn](Args... a) { (obj->*fn)(a...); });

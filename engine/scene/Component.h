@@ -47,6 +47,9 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+    // Checks the authored fields once the template or scene holding this component is loaded and its
+    // references resolved; throws AssetError for data that cannot work.
+    virtual void OnValidate() {}
 
     // Component lookups on this object, its ancestors or its descendants (hierarchy order).
     template <class T> T* GetComponent() const;

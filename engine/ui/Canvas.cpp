@@ -1,16 +1,21 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 float Canvas::scaleFactor() const {
     Vector2 s = Camera::ScreenSize();
+    if (s.x <= 0 || s.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     float w = std::log2(s.x / referenceResolution.x);
     float h = std::log2(s.y / referenceResolution.y);
     return std::pow(2.0f, w + (h - w) * math::Clamp01(matchWidthOrHeight));
@@ -26,14 +31,54 @@ Camera* Canvas::EventCamera() const {
     return renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
 }
 
+bool Canvas::isRootCanvas() const {
+    for (GameObject* g = gameObject().Parent(); g; g = g->Parent())
+        if (g->GetComponent<Canvas>()) return false;
+    return true;
+}
+
 void Canvas::Refresh() {
-    Vector2 s = Camera::ScreenSize();
-    float k = scaleFactor();
-    if (!gameObject().Parent()) {
-        transform().SetLocalPosition({s.x * 0.5f, s.y * 0.5f, 0});
-        transform().SetLocalScale({k, k, 1});
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (isRootCanvas()) {
+        Vector2 s = Camera::ScreenSize();
+        float k = scaleFactor();
+        Vector2 pivot = rt ? rt->pivot : Vector2(0.5f);
+        Transform& t = transform();
+        t.SetPosition({s.x * pivot.x, s.y * pivot.y, 0});
+        t.SetRotation(math::Identity());
+        Vector3 ps = t.parent() ? t.parent()->lossyScale() : Vector3(1);
+        t.SetLocalScale({ps.x != 0 ? k / ps.x : k, ps.y != 0 ? k / ps.y : k, 1});
+        m_LastScreen = s;
     }
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->Refresh();
+    if (rt) rt->Refresh();
+}
+
+void Canvas::UpdateCanvas() {
+    if (isRootCanvas() && Camera::ScreenSize() != m_LastScreen) Refresh();
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+}
+
+std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
+    std::vector<Canvas*> all = scene.FindObjectsOfType<Canvas>();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : all)
+        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+namespace {
+void Collect(const GameObject& g, std::vector<Graphic*>& out) {
+    if (!g.activeSelf()) return;
+    for (auto& c : g.Components())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled()) out.push_back(graphic);
+    for (size_t i = 0; i < g.transform().childCount(); ++i) Collect(g.transform().GetChild(i).gameObject(), out);
+}
+} // namespace
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    if (!gameObject().activeInHierarchy()) return;
+    Collect(gameObject(), out);
 }
 
 void Canvas::Reflect(Reflector& r) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -6,13 +8,17 @@
 namespace engine {
 
 class Camera;
+class Graphic;
 class Reflector;
+class Scene;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
 // The root of a UI: it scales a portrait reference resolution to the window. In world space one unit
 // is one screen pixel, origin at the bottom-left; the canvas's own rectangle covers the screen in
-// canvas units (pixels / scaleFactor).
+// canvas units (pixels / scaleFactor). An overlay canvas draws over every camera; a camera canvas is
+// drawn right after its camera, so cameras of greater depth draw over it. Root canvases draw in
+// `sortingOrder` (greater on top); a canvas inside another is part of the outer one.
 class Canvas : public Component {
     SKY_TYPE(Canvas, Component)
 public:
@@ -27,11 +33,25 @@ public:
     static Vector2 ScreenSizeInCanvasUnits(const Canvas* canvas);
     // The camera that events use: the world camera in camera mode, else none.
     Camera* EventCamera() const;
+    // True when no canvas sits above this one.
+    bool isRootCanvas() const;
 
     // Places the canvas over the screen and lays out its rectangles.
     void Refresh();
+    // The per-frame pass before input and drawing: follows a change of window size, then rebuilds
+    // the layout groups and places every rectangle.
+    void UpdateCanvas();
+
+    // The active root canvases of the scene, bottom first (sorting order, then scene order).
+    static std::vector<Canvas*> RootCanvases(const Scene& scene);
+    // Active, enabled graphics under this canvas in drawing order (painter's order).
+    void CollectGraphics(std::vector<Graphic*>& out) const;
+
     void Awake() override { Refresh(); }
     void Reflect(Reflector& r) override;
+
+private:
+    Vector2 m_LastScreen{0, 0};
 };
 
 } // namespace engine

@@ -1,22 +1,36 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
+RectTransform::Rect RectTransform::Rect::Intersect(const Rect& o) const {
+    float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    float x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool RectTransform::IsCanvasRoot() const {
+    auto* canvas = gameObject().GetComponent<Canvas>();
+    return canvas && canvas->isRootCanvas();
+}
+
 RectTransform::Rect RectTransform::ParentRect() const {
     GameObject* parent = gameObject().Parent();
     if (parent)
         if (auto* prt = parent->GetComponent<RectTransform>()) return prt->rect();
-    // A root rectangle (a canvas) fills the screen.
+    // A rectangle with no rectangle above it fills the screen.
     Vector2 s = Canvas::ScreenSizeInCanvasUnits(gameObject().GetComponent<Canvas>());
     return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
 }
 
 RectTransform::Rect RectTransform::rect() const {
-    if (gameObject().GetComponent<Canvas>() && !gameObject().Parent()) {
+    if (IsCanvasRoot()) {
         Vector2 s = Canvas::ScreenSizeInCanvasUnits(gameObject().GetComponent<Canvas>());
         return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
     }
@@ -28,32 +42,99 @@ RectTransform::Rect RectTransform::rect() const {
 void RectTransform::SetSize(Vector2 size) {
     Rect p = ParentRect();
     sizeDelta = size - (anchorMax - anchorMin) * p.size();
+    Refresh();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Rect p = ParentRect();
+    sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * p.size()[axis];
+    Refresh();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+    anchoredPosition = p;
+    Refresh();
+}
+
+void RectTransform::SetSizeDelta(Vector2 s) {
+    sizeDelta = s;
+    Refresh();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin = min;
+    anchorMax = max;
+    Refresh();
+}
+
+void RectTransform::SetPivot(Vector2 p) {
+    pivot = p;
+    Refresh();
+}
+
+void RectTransform::PlaceSelf() {
+    if (IsCanvasRoot()) return; // the canvas places itself over the screen
+    Rect p = ParentRect();
+    Vector2 aMin = p.min() + anchorMin * p.size();
+    Vector2 aMax = p.min() + anchorMax * p.size();
+    Vector2 reference = aMin + (aMax - aMin) * pivot;
+    Vector2 at = reference + anchoredPosition;
+    Vector3 lp = transform().localPosition();
+    transform().SetLocalPosition({at.x, at.y, lp.z});
 }
 
 void RectTransform::Refresh() {
-    if (!(gameObject().GetComponent<Canvas>() && !gameObject().Parent())) {
-        Rect p = ParentRect();
-        Vector2 aMin = p.min() + anchorMin * p.size();
-        Vector2 aMax = p.min() + anchorMax * p.size();
-        Vector2 reference = aMin + (aMax - aMin) * pivot;
-        Vector2 at = reference + anchoredPosition;
-        Vector3 lp = transform().localPosition();
-        transform().SetLocalPosition({at.x, at.y, lp.z});
-    }
+    PlaceSelf();
     for (size_t i = 0; i < transform().childCount(); ++i)
         if (auto* child = transform().GetChild(i).gameObject().GetComponent<RectTransform>()) child->Refresh();
 }
 
-RectTransform::Rect RectTransform::WorldRect() const {
+void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     Rect r = rect();
-    Vector3 a = transform().TransformPoint({r.x, r.y, 0});
-    Vector3 b = transform().TransformPoint({r.x + r.width, r.y + r.height, 0});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    Matrix4 m = transform().localToWorldMatrix();
+    auto at = [&](float x, float y) { return Vector3(m * Vector4(x, y, 0, 1)); };
+    corners[0] = at(r.x, r.y);
+    corners[1] = at(r.x + r.width, r.y);
+    corners[2] = at(r.x + r.width, r.y + r.height);
+    corners[3] = at(r.x, r.y + r.height);
+}
+
+RectTransform::Rect RectTransform::WorldRect() const {
+    Vector3 c[4];
+    GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Vector2 RectTransform::WorldToLocal(Vector3 world) const {
     Vector3 p = transform().InverseTransformPoint(world);
     return {p.x, p.y};
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const {
+    Matrix4 m = transform().localToWorldMatrix();
+    // The rectangle's plane is z = 0 locally; in a screen-space canvas it faces the viewer.
+    const glm::mat2 xy{Vector2(m[0]), Vector2(m[1])};
+    float det = glm::determinant(xy);
+    if (std::abs(det) < 1e-12f) return false;
+    local = glm::inverse(xy) * (screenPoint - Vector2(m[3]));
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+    Vector2 local;
+    return ScreenPointToLocal(screenPoint, local) && rect().Contains(local);
+}
+
+Canvas* RectTransform::RootCanvas() const {
+    Canvas* found = nullptr;
+    for (GameObject* g = &gameObject(); g; g = g->Parent())
+        if (auto* c = g->GetComponent<Canvas>()) found = c;
+    return found;
 }
 
 void RectTransform::Reflect(Reflector& r) {

@@ -4,11 +4,15 @@
 
 namespace engine {
 
+class Canvas;
 class Reflector;
 
 // A rectangle in the parent's rectangle, in canvas units: anchors (fractions of the parent), a pivot
 // (fraction of its own size), the pivot's offset from the anchors, and the size beyond the anchors.
 // It places its object's transform at the pivot point (x, y; z is kept).
+//
+// The fields may be assigned directly; the transform follows at the next Refresh (every frame's
+// layout pass does one). The Set... operations refresh at once.
 class RectTransform : public Component {
     SKY_TYPE(RectTransform, Component)
 public:
@@ -19,6 +23,11 @@ public:
         Vector2 size() const { return {width, height}; }
         Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
         bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+        bool Overlaps(const Rect& o) const {
+            return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+        }
+        Rect Intersect(const Rect& o) const;
+        bool operator==(const Rect&) const = default;
     };
 
     Vector2 anchorMin{0.5f, 0.5f};
@@ -34,16 +43,37 @@ public:
     // Size in canvas units.
     Vector2 size() const { return rect().size(); }
     void SetSize(Vector2 size);
+    // Sets the size along one axis (0: x, 1: y) keeping the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    void SetAnchoredPosition(Vector2 p);
+    void SetSizeDelta(Vector2 s);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 p);
 
     // Places the transform at the pivot, then every descendant rectangle (layout refresh).
     void Refresh();
-    // The rectangle of this object in world (screen-space canvas: pixel) coordinates.
+    // The rectangle of this object in world (screen-space canvas: pixel) coordinates; the bounds of
+    // its corners when rotated.
     Rect WorldRect() const;
+    // The four corners in world coordinates, counter-clockwise from the lower-left.
+    void GetWorldCorners(Vector3 (&corners)[4]) const;
     // A world point in this rectangle's local frame (origin at the pivot).
     Vector2 WorldToLocal(Vector3 world) const;
+    // A screen point (pixels, origin bottom-left) in this rectangle's local frame. Screen-space
+    // canvases place their rectangles in pixels, so no camera is involved; false when the
+    // rectangle is degenerate (scaled to zero).
+    bool ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const;
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // The outermost canvas among this object and its ancestors, or none.
+    Canvas* RootCanvas() const;
 
     void Reflect(Reflector& r) override;
     void Awake() override { Refresh(); }
+
+private:
+    bool IsCanvasRoot() const;
+    void PlaceSelf();
 };
 
 } // namespace engine

@@ -74,3 +74,24 @@ TEST(Event, AHandlerRemovingItselfDuringTheRaiseKeepsRunningSafely) {
     e.Raise();
     EXPECT_EQ(calls, 2);
 }
+
+TEST(Event, ACopyStartsWithoutTheSourcesHandlersAndAMoveKeepsThem) {
+    std::string log;
+    Listener a{&log, "a"};
+    Event<int> source;
+    source.Add(&a, &Listener::On);
+    Event<int> copy(source);
+    copy.Raise(1);
+    EXPECT_EQ(log, "");
+    EXPECT_TRUE(copy.Empty());
+    Event<int> assigned;
+    Listener b{&log, "b"};
+    assigned.Add(&b, &Listener::On);
+    assigned = source; // keeps its own handlers
+    assigned.Raise(2);
+    EXPECT_EQ(log, "b2");
+    Event<int> moved(std::move(source));
+    log.clear();
+    moved.Raise(3);
+    EXPECT_EQ(log, "a3");
+}

@@ -1,0 +1,155 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/assets/Reflect.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiResources.h"
+
+namespace engine {
+
+namespace {
+using Rect = RectTransform::Rect;
+
+// Image coordinates of a point given as fractions of the sprite (x right, y up).
+Vector2 UvAt(const UiRect& uv, float nx, float ny) { return {uv.x + nx * uv.width, uv.y + (1 - ny) * uv.height}; }
+
+// A part of the rectangle given as fractions of it, drawn with the same part of the sprite.
+void Part(UiMesh& mesh, const Rect& r, const UiRect& uv, float x0, float y0, float x1, float y1, Color c,
+          TextureId tex) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const Vector2 p[4] = {{r.x + x0 * r.width, r.y + y0 * r.height},
+                          {r.x + x1 * r.width, r.y + y0 * r.height},
+                          {r.x + x1 * r.width, r.y + y1 * r.height},
+                          {r.x + x0 * r.width, r.y + y1 * r.height}};
+    const Vector2 t[4] = {UvAt(uv, x0, y0), UvAt(uv, x1, y0), UvAt(uv, x1, y1), UvAt(uv, x0, y1)};
+    mesh.Quad(p, t, c, tex);
+}
+
+// The point of the unit square's edge seen from its centre at `angle` (radians, from +x, counter-clockwise).
+Vector2 EdgePoint(float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    float t = 0.5f / std::max(std::abs(c), std::abs(s));
+    return {0.5f + c * t, 0.5f + s * t};
+}
+
+void Radial(UiMesh& mesh, const Rect& r, const UiRect& uv, float amount, int origin, bool clockwise, Color c,
+            TextureId tex) {
+    const float start[4] = {-0.5f * math::Pi, 0, 0.5f * math::Pi, math::Pi}; // bottom, right, top, left
+    float a0 = start[std::clamp(origin, 0, 3)];
+    float dir = clockwise ? -1.0f : 1.0f;
+    float sweep = amount * 2 * math::Pi;
+    // Fan from the centre through the sweep's ends and every corner in between.
+    std::vector<float> angles{a0};
+    const float quarter = 0.5f * math::Pi;
+    // First corner after a0 in the sweep's direction (corners at 45 + 90k degrees).
+    float k = dir > 0 ? std::floor((a0 - quarter * 0.5f) / quarter) + 1 : std::ceil((a0 - quarter * 0.5f) / quarter) - 1;
+    for (float corner = quarter * 0.5f + k * quarter; std::abs(corner - a0) < sweep - 1e-6f; corner += dir * quarter)
+        angles.push_back(corner);
+    angles.push_back(a0 + dir * sweep);
+    auto place = [&](Vector2 n) { return Vector2{r.x + n.x * r.width, r.y + n.y * r.height}; };
+    const Vector2 centre = place({0.5f, 0.5f});
+    const Vector2 centreUv = UvAt(uv, 0.5f, 0.5f);
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        Vector2 na = EdgePoint(angles[i]), nb = EdgePoint(angles[i + 1]);
+        // Counter-clockwise winding whichever way the sweep turns.
+        if (dir < 0) std::swap(na, nb);
+        const Vector2 p[4] = {centre, place(na), place(nb), place(nb)};
+        const Vector2 t[4] = {centreUv, UvAt(uv, na.x, na.y), UvAt(uv, nb.x, nb.y), UvAt(uv, nb.x, nb.y)};
+        mesh.Quad(p, t, c, tex);
+    }
+}
+
+void Sliced(UiMesh& mesh, const Rect& r, const Sprite& s, float ppu, bool fillCenter, Color c) {
+    const UiRect& uv = s.region.uv;
+    Vector4 b = s.border / (ppu > 0 ? ppu : 1.0f); // left, bottom, right, top in canvas units
+    // A rectangle smaller than its borders shrinks them evenly.
+    float kx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
+    float ky = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
+    b.x *= kx, b.z *= kx, b.y *= ky, b.w *= ky;
+    const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
+    const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
+    const float us[4] = {0, s.border.x / s.size.x, 1 - s.border.z / s.size.x, 1};
+    const float vs[4] = {0, s.border.y / s.size.y, 1 - s.border.w / s.size.y, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const Vector2 p[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+            const Vector2 t[4] = {UvAt(uv, us[i], vs[j]), UvAt(uv, us[i + 1], vs[j]), UvAt(uv, us[i + 1], vs[j + 1]),
+                                  UvAt(uv, us[i], vs[j + 1])};
+            mesh.Quad(p, t, c, s.region.texture);
+        }
+    }
+}
+} // namespace
+
+Vector2 Image::NativeSize() const {
+    if (sprite.empty() || !Engine::HasCurrent()) return {0, 0};
+    const Sprite* s = UiResources::Current().GetSprite(sprite);
+    return s ? s->size : Vector2(0, 0);
+}
+
+void Image::Populate(UiMesh& mesh) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    const Sprite* s = mesh.resources().GetSprite(sprite);
+    const AtlasRegion& region = s ? s->region : mesh.resources().atlas().White();
+    const Color c = mesh.baseColor();
+    if (s && preserveAspect && imageType != ImageType::Sliced && s->size.x > 0 && s->size.y > 0 && r.width > 0 &&
+        r.height > 0) {
+        float aspect = s->size.x / s->size.y;
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f, r.width = w;
+        } else {
+            float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f, r.height = h;
+        }
+    }
+    switch (imageType) {
+    case ImageType::Simple: mesh.Rect(r, region.uv, c, region.texture); return;
+    case ImageType::Sliced:
+        if (s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0))
+            Sliced(mesh, r, *s, pixelsPerUnitMultiplier, fillCenter, c);
+        else mesh.Rect(r, region.uv, c, region.texture);
+        return;
+    case ImageType::Filled: {
+        float f = math::Clamp01(fillAmount);
+        if (f <= 0) return;
+        switch (fillMethod) {
+        case FillMethod::Horizontal:
+            if (fillOrigin == 1) Part(mesh, r, region.uv, 1 - f, 0, 1, 1, c, region.texture);
+            else Part(mesh, r, region.uv, 0, 0, f, 1, c, region.texture);
+            return;
+        case FillMethod::Vertical:
+            if (fillOrigin == 1) Part(mesh, r, region.uv, 0, 1 - f, 1, 1, c, region.texture);
+            else Part(mesh, r, region.uv, 0, 0, 1, f, c, region.texture);
+            return;
+        case FillMethod::Radial360:
+            if (f >= 1) mesh.Rect(r, region.uv, c, region.texture);
+            else Radial(mesh, r, region.uv, f, fillOrigin, fillClockwise, c, region.texture);
+            return;
+        }
+        return;
+    }
+    }
+}
+
+void Image::Reflect(Reflector& r) {
+    Graphic::Reflect(r);
+    r.Field("sprite", sprite);
+    r.Field("imageType", imageType);
+    r.Field("fillMethod", fillMethod);
+    r.Field("fillAmount", fillAmount);
+    r.Field("fillOrigin", fillOrigin);
+    r.Field("fillClockwise", fillClockwise);
+    r.Field("fillCenter", fillCenter);
+    r.Field("preserveAspect", preserveAspect);
+    r.Field("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiResources.h"
+
+namespace engine {
+
+void UiMesh::Begin(const Graphic& graphic, float groupAlpha, bool clipped, const RectTransform::Rect& clip,
+                   float canvasScale) {
+    m_Matrix = graphic.transform().localToWorldMatrix();
+    Color c = graphic.color, t = graphic.tint();
+    m_Color = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * groupAlpha};
+    m_Alpha = groupAlpha;
+    m_Clipped = clipped;
+    m_Clip = clip;
+    m_CanvasScale = canvasScale;
+    if (clipped) m_List.SetClip({clip.x, clip.y, clip.width, clip.height});
+    else m_List.ClearClip();
+}
+
+void UiMesh::ScreenQuad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color color, TextureId texture) {
+    if (color.a <= 0) return;
+    if (m_Clipped) {
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (auto& v : p) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        if (!m_Clip.Overlaps({x0, y0, x1 - x0, y1 - y0})) return;
+    }
+    UiColor c(color);
+    UiVertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {p[i], uv[i], c};
+    m_List.SetTexture(texture);
+    m_List.AddQuad(q);
+    ++m_Quads;
+}
+
+void UiMesh::Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color color, TextureId texture) {
+    Vector2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = Vector2(m_Matrix * Vector4(p[i], 0, 1));
+    ScreenQuad(s, uv, color, texture);
+}
+
+void UiMesh::Rect(const RectTransform::Rect& r, const UiRect& uv, Color color, TextureId texture) {
+    const Vector2 p[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 t[4] = {{uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y},
+                          {uv.x, uv.y}};
+    Quad(p, t, color, texture);
+}
+
+void UiRenderer::BuildDrawList(Scene& scene, UiDrawList& list, UiResources& resources) {
+    list.Clear();
+    UiMesh mesh(list, resources);
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : Canvas::RootCanvases(scene)) {
+        canvas->UpdateCanvas();
+        list.SetCamera(canvas->renderMode == CanvasRenderMode::ScreenSpaceCamera ? canvas->worldCamera.get()
+                                                                                : nullptr);
+        graphics.clear();
+        canvas->CollectGraphics(graphics);
+        const float scale = canvas->scaleFactor();
+        for (Graphic* g : graphics) {
+            float alpha = CanvasGroup::GroupAlpha(g->gameObject());
+            if (alpha <= 0 || g->color.a * g->tint().a <= 0) continue;
+            RectTransform::Rect clip;
+            bool clipped = RectMask::ClipFor(g->gameObject(), clip);
+            if (clipped && (clip.width <= 0 || clip.height <= 0)) continue;
+            mesh.Begin(*g, alpha, clipped, clip, scale);
+            Scene::Guard(g, "Populate", [&] { g->Populate(mesh); });
+        }
+    }
+    list.SetCamera(nullptr);
+    list.ClearClip();
+}
+
+void UiRenderer::BuildFrame() {
+    Engine& e = Engine::Current();
+    BuildDrawList(e.scene(), e.uiDrawList(), e.Module<UiResources>());
+}
+
+} // namespace engine

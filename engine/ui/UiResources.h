@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/ui/UiAtlas.h"
+
+namespace engine {
+
+class TextureStore;
+
+// An image the UI draws: where it lies in a texture, its size in pixels and, for nine-slicing, the
+// widths of its fixed borders (left, bottom, right, top).
+struct Sprite {
+    AtlasRegion region;
+    Vector2 size{0, 0};
+    Vector4 border{0, 0, 0, 0};
+};
+
+// A glyph placed in the atlas.
+struct AtlasGlyph {
+    AtlasRegion region;
+    int left = 0, top = 0;
+};
+
+// Reads an image file into RGBA pixels (rows from the top); false with a reason when it cannot.
+using ImageLoader = std::function<bool(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba,
+                                       std::string& error)>;
+
+// The UI's images of one engine: the atlas, sprites by resource path and glyphs by size.
+//
+// Sprite paths: "" is plain white (none); "UI/Circle", "UI/Ring" and "UI/Rounded" (nine-sliced,
+// 32-pixel corners) are drawn by the engine; any other path names an image file
+// assets/resources/<path>.png, read by the installed image loader.
+class UiResources {
+public:
+    UiResources();
+    explicit UiResources(TextureStore& store);
+    // The running engine's.
+    static UiResources& Current();
+
+    UiAtlas& atlas() { return m_Atlas; }
+    // None for "" and for a path that cannot be read (reported once).
+    const Sprite* GetSprite(const std::string& path);
+    // None for a glyph with no pixels (a space) or without a font rasteriser.
+    const AtlasGlyph* GetGlyph(uint32_t codepoint, int pixelSize, bool bold);
+
+    static void SetImageLoader(ImageLoader loader);
+    static bool HasImageLoader();
+
+private:
+    std::unique_ptr<Sprite> Builtin(const std::string& path);
+    std::unique_ptr<Sprite> FromFile(const std::string& path);
+    std::unique_ptr<Sprite> FromPixels(int w, int h, const std::vector<uint8_t>& rgba, Vector4 border);
+
+    TextureStore& m_Store;
+    UiAtlas m_Atlas;
+    std::map<std::string, std::unique_ptr<Sprite>> m_Sprites; // null: failed
+    std::map<std::tuple<uint32_t, int, bool>, std::unique_ptr<AtlasGlyph>> m_Glyphs;
+};
+
+} // namespace engine

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/UiResources.h"
+#include "support/UiFixture.h"
+
+using namespace engine;
+using nlohmann::json;
+using testing_support::UiNode;
+using testing_support::UiRoot;
+using testing_support::UiTest;
+
+namespace {
+
+class ImageTest : public UiTest {
+protected:
+    Image* MakeImage(json fields) {
+        json image = {{"type", "Image"}};
+        for (auto& [k, v] : fields.items()) image[k] = v;
+        LoadObjects(UiRoot(json::array({UiNode("Picture", {{"sizeDelta", {400, 400}}}, json::array({image}))})));
+        return Find("Picture")->GetComponent<Image>();
+    }
+    // The centre of the drawn triangles, relative to the picture's centre (540, 960), by area.
+    Vector2 DrawnCentroid() const {
+        const auto& v = m_Engine->uiDrawList().Vertices();
+        Vector2 sum(0);
+        float area = 0;
+        for (size_t i = 0; i + 2 < v.size(); i += 3) {
+            Vector2 a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+            float t = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+            sum += (a + b + c) / 3.0f * t;
+            area += t;
+        }
+        return area > 0 ? sum / area - Vector2(540, 960) : Vector2(0);
+    }
+};
+
+} // namespace
+
+TEST_F(ImageTest, FillAmountsCoverTheRightPart) {
+    struct Case {
+        const char* what;
+        int method, origin;
+        bool clockwise;
+        float amount;
+        float areaFraction;
+        Vector2 centroidSign; // -1, 0 or +1 per axis
+    };
+    const Case cases[] = {
+        {"horizontal from the left", 0, 0, true, 0.25f, 0.25f, {-1, 0}},
+        {"horizontal from the right", 0, 1, true, 0.25f, 0.25f, {1, 0}},
+        {"vertical from the top", 1, 1, true, 0.5f, 0.5f, {0, 1}},
+        {"empty", 0, 0, true, 0.0f, 0.0f, {0, 0}},
+        {"full radial", 2, 2, true, 1.0f, 1.0f, {0, 0}},
+        {"radial quarter from the top, clockwise", 2, 2, true, 0.25f, 0.25f, {1, 1}},
+        {"radial quarter from the top, counter-clockwise", 2, 2, false, 0.25f, 0.25f, {-1, 1}},
+        {"radial eighth from the bottom, clockwise: to the lower-left corner", 2, 0, true, 0.125f, 0.125f, {-1, -1}},
+        {"radial half from the left, clockwise: the top half", 2, 3, true, 0.5f, 0.5f, {0, 1}},
+        {"radial three quarters from the right, clockwise: all but the top-right", 2, 1, true, 0.75f, 0.75f, {-1, -1}},
+        {"radial 1/16 crosses no corner", 2, 2, true, 0.0625f, 0, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        MakeImage({{"imageType", 2}, {"fillMethod", c.method}, {"fillOrigin", c.origin},
+                   {"fillClockwise", c.clockwise}, {"fillAmount", c.amount}});
+        Frames(1);
+        // 1/16 of a turn from the top is a triangle of 200 x tan(22.5) x 200 / 2 out of 400 x 400.
+        float expected = c.amount == 0.0625f ? 200.0f * std::tan(22.5f * math::Deg2Rad) * 200.0f / 2 / 160000.0f
+                                             : c.areaFraction;
+        EXPECT_NEAR(DrawnArea() / (400.0f * 400.0f), expected, 1e-3f);
+        Vector2 centroid = DrawnCentroid();
+        for (int axis = 0; axis < 2; ++axis) {
+            float s = c.centroidSign[axis];
+            if (s == 0) EXPECT_NEAR(centroid[axis], 0, 0.5f) << "axis " << axis;
+            else EXPECT_GT(centroid[axis] * s, 10) << "axis " << axis;
+        }
+    }
+}
+
+TEST_F(ImageTest, AHorizontalFillShowsTheSamePartOfTheSprite) {
+    Image* image = MakeImage({{"sprite", "UI/Circle"}, {"imageType", 2}, {"fillAmount", 0.3f}});
+    Frames(1);
+    const Sprite* sprite = UiResources::Current().GetSprite("UI/Circle");
+    ASSERT_NE(sprite, nullptr);
+    const auto& v = DrawList().Vertices();
+    ASSERT_EQ(v.size(), 6u);
+    float maxX = 0, maxU = 0;
+    for (auto& p : v) {
+        maxX = std::max(maxX, p.position.x);
+        maxU = std::max(maxU, p.uv.x);
+    }
+    EXPECT_NEAR(maxX, 340 + 0.3f * 400, 1e-3f);
+    EXPECT_NEAR(maxU, sprite->region.uv.x + 0.3f * sprite->region.uv.width, 1e-6f);
+    EXPECT_EQ(DrawList().Batches().front().texture, sprite->region.texture);
+    image->SetFillAmount(2); // clamped
+    EXPECT_FLOAT_EQ(image->fillAmount, 1);
+}
+
+TEST_F(ImageTest, PlainImagesTextAndBuiltInSpritesShareOneTexture) {
+    LoadObjects(UiRoot(json::array({
+        UiNode("A", {{"sizeDelta", {100, 100}}}, json::array({{{"type", "Image"}}})),
+        UiNode("B", {{"sizeDelta", {100, 100}}}, json::array({{{"type", "Image"}, {"sprite", "UI/Rounded"}, {"imageType", 1}}})),
+        UiNode("C", {{"sizeDelta", {100, 100}}}, json::array({{{"type", "Image"}, {"sprite", "UI/Ring"}}})),
+    })));
+    Frames(1);
+    EXPECT_EQ(DrawList().Batches().size(), 1u);
+    // A nine-sliced sprite is nine quads; the others one each.
+    EXPECT_EQ(DrawList().Vertices().size(), 6u * (1 + 9 + 1));
+}
+
+TEST_F(ImageTest, ANineSlicedImageKeepsItsCornersAtAnySize) {
+    MakeImage({{"sprite", "UI/Rounded"}, {"imageType", 1}});
+    Frames(1);
+    const Sprite* s = UiResources::Current().GetSprite("UI/Rounded");
+    ASSERT_NE(s, nullptr);
+    // The lower-left corner quad: 32 units wide on a 400-unit image, showing the sprite's corner.
+    const auto& v = DrawList().Vertices();
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, s->border.x, 1e-3f);
+    EXPECT_NEAR(v[1].uv.x - v[0].uv.x, s->border.x / s->size.x * s->region.uv.width, 1e-6f);
+}
+
+TEST_F(ImageTest, AnUnreadableSpriteIsDrawnPlainAndReportedOnce) {
+    testing_support::LogCapture log;
+    MakeImage({{"sprite", "Icons/Nothing"}});
+    Frames(3);
+    EXPECT_EQ(DrawList().Vertices().size(), 6u);
+    EXPECT_EQ(log.Count("Icons/Nothing"), 1u);
+}

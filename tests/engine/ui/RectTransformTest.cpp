@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "support/UiFixture.h"
+
+using namespace engine;
+using nlohmann::json;
+using testing_support::UiNode;
+using testing_support::UiRoot;
+using testing_support::UiTest;
+
+using RectTransformTest = UiTest;
+
+namespace {
+json V(Vector2 v) { return json::array({v.x, v.y}); }
+} // namespace
+
+// A child of a full-screen panel: where its rectangle lands on the screen, in pixels.
+TEST_F(RectTransformTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    struct Case {
+        const char* what;
+        Vector2 anchorMin, anchorMax, pivot, position, size;
+        Vector2 screen;
+        RectTransform::Rect expected;
+    };
+    const Case cases[] = {
+        {"centred, pivot in the middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {1080, 1920},
+         {440, 910, 200, 100}},
+        {"bottom-left anchor, pivot at its corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}, {1080, 1920},
+         {10, 20, 200, 100}},
+        {"top-right anchor, pivot at its corner, offset inward", {1, 1}, {1, 1}, {1, 1}, {-30, -40}, {200, 100},
+         {1080, 1920}, {850, 1780, 200, 100}},
+        {"pivot moves the rectangle around its anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {200, 100},
+         {1080, 1920}, {540, 860, 200, 100}},
+        {"stretched anchors with a negative size are an inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200},
+         {1080, 1920}, {50, 100, 980, 1720}},
+        {"stretched width along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 150}, {1080, 1920},
+         {20, 1760, 1040, 150}},
+        {"half-size window scales everything by 0.5", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}, {540, 960},
+         {5, 10, 100, 50}},
+        {"wider window: the canvas keeps its reference height scale blend", {1, 0}, {1, 0}, {1, 0}, {0, 0},
+         {100, 100}, {2160, 1920}, {2160 - 141.421356f, 0, 141.421356f, 141.421356f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        SetScreen(c.screen.x, c.screen.y);
+        json node = UiNode("Box", {{"anchorMin", V(c.anchorMin)},
+                                   {"anchorMax", V(c.anchorMax)},
+                                   {"pivot", V(c.pivot)},
+                                   {"anchoredPosition", V(c.position)},
+                                   {"sizeDelta", V(c.size)}});
+        LoadObjects(UiRoot(json::array({UiNode("Panel", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                                               json::array(), json::array({node}))})));
+        RectTransform::Rect r = Find("Box")->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_NEAR(r.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(r.y, c.expected.y, 0.01f);
+        EXPECT_NEAR(r.width, c.expected.width, 0.01f);
+        EXPECT_NEAR(r.height, c.expected.height, 0.01f);
+    }
+}
+
+TEST_F(RectTransformTest, ResizingTheWindowReplacesTheCanvasAtTheNextFrame) {
+    LoadObjects(UiRoot(json::array({UiNode("Box", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
+                                                    {"sizeDelta", {108, 192}}})})));
+    auto* box = Find("Box")->GetComponent<RectTransform>();
+    EXPECT_NEAR(box->WorldRect().x, 972, 0.01f);
+    SetScreen(540, 960);
+    Frames(1);
+    RectTransform::Rect r = box->WorldRect();
+    EXPECT_NEAR(r.x, 486, 0.01f);
+    EXPECT_NEAR(r.y, 864, 0.01f);
+    EXPECT_NEAR(r.width, 54, 0.01f);
+    EXPECT_NEAR(Find("Canvas")->GetComponent<Canvas>()->scaleFactor(), 0.5f, 1e-5f);
+}
+
+TEST_F(RectTransformTest, ScreenPointsMapIntoRotatedAndScaledRectangles) {
+    LoadObjects(UiRoot(json::array({UiNode("Box", {{"sizeDelta", {200, 100}}})})));
+    GameObject* box = Find("Box");
+    auto* rt = box->GetComponent<RectTransform>();
+    box->transform().SetLocalEulerAngles({0, 0, 90});
+    box->transform().SetLocalScale({2, 2, 1});
+    // Turned a quarter and doubled: 200 x 100 becomes 200 wide on screen, 400 tall.
+    EXPECT_TRUE(rt->ContainsScreenPoint({540 + 90, 960 + 190}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({540 + 110, 960}));
+    Vector2 local;
+    ASSERT_TRUE(rt->ScreenPointToLocal({540, 960 + 100}, local));
+    EXPECT_NEAR(local.x, 50, 1e-3f);
+    EXPECT_NEAR(local.y, 0, 1e-3f);
+    box->transform().SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(rt->ScreenPointToLocal({540, 960}, local));
+}
