@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,22 +25,28 @@ struct Binding {
     }
 };
 
-// An event that carries listeners bound in templates as well as listeners added in code. Raising it
-// calls the bound operations first, in their authored order, then the code listeners. With one
-// argument (a toggle's new state), a bound operation that takes that kind of value and has no
-// authored argument receives the raised value.
+// An event with persistent listeners, authored with its object and kept for its whole life, and
+// listeners added at run time, which RemoveAllListeners drops. Persistent ones are the operations
+// bound in templates (`bindings`) and functions added in code with AddPersistentListener. Raising it
+// calls the bindings in their authored order, then the persistent functions, then the run-time
+// listeners. With one argument (a toggle's new state), a bound operation that takes that kind of
+// value and has no authored argument receives the raised value.
 template <class... Args> class BindableEvent {
     static_assert(sizeof...(Args) <= 1, "a bindable event passes at most one value");
 
 public:
     std::vector<Binding> bindings;
-    Event<Args...> listeners;
 
-    template <class C, class M> void AddListener(C* obj, M C::*fn) { listeners.Add(obj, fn); }
-    template <class C, class M> void RemoveListener(C* obj, M C::*fn) { listeners.Remove(obj, fn); }
+    void AddPersistentListener(std::function<void(Args...)> fn) { m_Persistent.push_back(std::move(fn)); }
+    void AddListener(std::function<void(Args...)> fn) { m_Runtime.Add(std::move(fn)); }
+    template <class C, class M> void AddListener(C* obj, M C::*fn) { m_Runtime.Add(obj, fn); }
+    template <class C, class M> void RemoveListener(C* obj, M C::*fn) { m_Runtime.Remove(obj, fn); }
+    void RemoveAllListeners() { m_Runtime.Clear(); }
+    size_t RuntimeListenerCount() const { return m_Runtime.Count(); }
+    size_t PersistentListenerCount() const { return bindings.size() + m_Persistent.size(); }
 
     void Invoke(Args... args) {
-        // Copy: a bound operation may destroy the object that owns this event.
+        // Copies: a listener may destroy the object that owns this event.
         std::vector<Binding> bound = bindings;
         for (const Binding& b : bound) {
             Component* target = b.target.get();
@@ -52,7 +59,9 @@ public:
                 m->call(*target, b.argument);
             }
         }
-        listeners.Raise(args...);
+        auto persistent = m_Persistent;
+        for (auto& fn : persistent) fn(args...);
+        m_Runtime.Raise(args...);
     }
 
     // Throws AssetError when a binding has no target, names an operation the target's class does not
@@ -76,6 +85,9 @@ public:
     }
 
 private:
+    std::vector<std::function<void(Args...)>> m_Persistent;
+    Event<Args...> m_Runtime;
+
     static bool Dynamic(BindableMethods::Param p) {
         if constexpr (sizeof...(Args) == 1) return p == BindableMethods::ParamOf<std::decay_t<Args>...>();
         else return false;

@@ -62,7 +62,7 @@ void Radial(UiMesh& mesh, const Rect& r, const UiRect& uv, float amount, int ori
     }
 }
 
-void Sliced(UiMesh& mesh, const Rect& r, const Sprite& s, float ppu, bool fillCenter, Color c) {
+void Sliced(UiMesh& mesh, const Rect& r, const SpriteImage& s, float ppu, bool fillCenter, Color c) {
     const UiRect& uv = s.region.uv;
     Vector4 b = s.border / (ppu > 0 ? ppu : 1.0f); // left, bottom, right, top in canvas units
     // A rectangle smaller than its borders shrinks them evenly.
@@ -87,8 +87,8 @@ void Sliced(UiMesh& mesh, const Rect& r, const Sprite& s, float ppu, bool fillCe
 } // namespace
 
 Vector2 Image::NativeSize() const {
-    if (sprite.empty() || !Engine::HasCurrent()) return {0, 0};
-    const Sprite* s = UiResources::Current().GetSprite(sprite);
+    if (!sprite.IsSet() || !Engine::HasCurrent()) return {0, 0};
+    const SpriteImage* s = UiResources::Current().GetSprite(sprite.path);
     return s ? s->size : Vector2(0, 0);
 }
 
@@ -96,7 +96,7 @@ void Image::Populate(UiMesh& mesh) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     Rect r = rt->rect();
-    const Sprite* s = mesh.resources().GetSprite(sprite);
+    const SpriteImage* s = mesh.resources().GetSprite(sprite.path);
     const AtlasRegion& region = s ? s->region : mesh.resources().atlas().White();
     const Color c = mesh.baseColor();
     if (s && preserveAspect && imageType != ImageType::Sliced && s->size.x > 0 && s->size.y > 0 && r.width > 0 &&

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 class Image : public Graphic {
     SKY_TYPE(Image, Graphic)
 public:
-    std::string sprite; // resource path (see UiResources); "" draws the colour alone
+    Sprite sprite; // a PNG by resource path or a built-in (see UiResources); none draws the colour alone
     ImageType imageType = ImageType::Simple; // "type" names the class in templates
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Font.h"
@@ -43,8 +44,8 @@ UiResources& UiResources::Current() { return Engine::Current().Module<UiResource
 void UiResources::SetImageLoader(ImageLoader loader) { Loader() = std::move(loader); }
 bool UiResources::HasImageLoader() { return static_cast<bool>(Loader()); }
 
-std::unique_ptr<Sprite> UiResources::FromPixels(int w, int h, const std::vector<uint8_t>& rgba, Vector4 border) {
-    auto s = std::make_unique<Sprite>();
+std::unique_ptr<SpriteImage> UiResources::FromPixels(int w, int h, const std::vector<uint8_t>& rgba, Vector4 border) {
+    auto s = std::make_unique<SpriteImage>();
     if (w + 2 <= UiAtlas::PageSize / 2 && h + 2 <= UiAtlas::PageSize / 2) {
         s->region = m_Atlas.Add(w, h, rgba.data(), true);
     } else { // a large picture gets a texture of its own
@@ -58,7 +59,7 @@ std::unique_ptr<Sprite> UiResources::FromPixels(int w, int h, const std::vector<
     return s;
 }
 
-std::unique_ptr<Sprite> UiResources::Builtin(const std::string& path) {
+std::unique_ptr<SpriteImage> UiResources::Builtin(const std::string& path) {
     if (path == "UI/Circle") {
         const int n = 128;
         return FromPixels(n, n, Shape(n, n, [&](float x, float y) {
@@ -85,7 +86,7 @@ std::unique_ptr<Sprite> UiResources::Builtin(const std::string& path) {
     return nullptr;
 }
 
-std::unique_ptr<Sprite> UiResources::FromFile(const std::string& path) {
+std::unique_ptr<SpriteImage> UiResources::FromFile(const std::string& path) {
     if (!Resources::IsSafePath(path)) {
         Log::Error("sprite '" + path + "' leaves the resource folder; drawn plain");
         return nullptr;
@@ -94,7 +95,7 @@ std::unique_ptr<Sprite> UiResources::FromFile(const std::string& path) {
         Log::Error("sprite '" + path + "': no image reader in this build; drawn plain");
         return nullptr;
     }
-    std::string file = files::Join(files::Join(Engine::Current().resources().Root(), "resources"), path + ".png");
+    std::string file = files::Join(files::Join(Engine::Current().resources().Root(), "resources"), path + Sprite::FILE_EXTENSION);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     std::string err;
@@ -105,11 +106,11 @@ std::unique_ptr<Sprite> UiResources::FromFile(const std::string& path) {
     return FromPixels(w, h, rgba, Vector4(0));
 }
 
-const Sprite* UiResources::GetSprite(const std::string& path) {
+const SpriteImage* UiResources::GetSprite(const std::string& path) {
     if (path.empty()) return nullptr;
     auto it = m_Sprites.find(path);
     if (it == m_Sprites.end()) {
-        std::unique_ptr<Sprite> s = path.rfind("UI/", 0) == 0 ? Builtin(path) : nullptr;
+        std::unique_ptr<SpriteImage> s = path.rfind("UI/", 0) == 0 ? Builtin(path) : nullptr;
         if (!s && path.rfind("UI/", 0) == 0) Log::Error("sprite '" + path + "' is not a built-in sprite; drawn plain");
         if (!s && path.rfind("UI/", 0) != 0) s = FromFile(path);
         it = m_Sprites.emplace(path, std::move(s)).first;

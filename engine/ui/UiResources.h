@@ -15,7 +15,7 @@ class TextureStore;
 
 // An image the UI draws: where it lies in a texture, its size in pixels and, for nine-slicing, the
 // widths of its fixed borders (left, bottom, right, top).
-struct Sprite {
+struct SpriteImage {
     AtlasRegion region;
     Vector2 size{0, 0};
     Vector4 border{0, 0, 0, 0};
@@ -45,7 +45,7 @@ public:
 
     UiAtlas& atlas() { return m_Atlas; }
     // None for "" and for a path that cannot be read (reported once).
-    const Sprite* GetSprite(const std::string& path);
+    const SpriteImage* GetSprite(const std::string& path);
     // None for a glyph with no pixels (a space) or without a font rasteriser.
     const AtlasGlyph* GetGlyph(uint32_t codepoint, int pixelSize, bool bold);
 
@@ -53,13 +53,13 @@ public:
     static bool HasImageLoader();
 
 private:
-    std::unique_ptr<Sprite> Builtin(const std::string& path);
-    std::unique_ptr<Sprite> FromFile(const std::string& path);
-    std::unique_ptr<Sprite> FromPixels(int w, int h, const std::vector<uint8_t>& rgba, Vector4 border);
+    std::unique_ptr<SpriteImage> Builtin(const std::string& path);
+    std::unique_ptr<SpriteImage> FromFile(const std::string& path);
+    std::unique_ptr<SpriteImage> FromPixels(int w, int h, const std::vector<uint8_t>& rgba, Vector4 border);
 
     TextureStore& m_Store;
     UiAtlas m_Atlas;
-    std::map<std::string, std::unique_ptr<Sprite>> m_Sprites; // null: failed
+    std::map<std::string, std::unique_ptr<SpriteImage>> m_Sprites; // null: failed
     std::map<std::tuple<uint32_t, int, bool>, std::unique_ptr<AtlasGlyph>> m_Glyphs;
 };
 

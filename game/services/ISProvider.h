@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/BindableEvent.h"
+#include "engine/scene/BindableEvent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/AdMediation.h"
 

@@ -147,7 +147,7 @@ TEST_F(EventSystemTest, ADragTakenByAParentEndsTheChildsPressWithoutAClick) {
                                                          json::array({{{"type", "Button"}}}))}))})));
     int clicks = 0;
     auto* button = Find("Item")->GetComponent<Button>();
-    button->onClick.listeners.Add([&] { ++clicks; });
+    button->onClick.AddListener([&] { ++clicks; });
     Tap({540, 960});
     EXPECT_EQ(clicks, 1);
     Recorder::Log().clear();
@@ -162,7 +162,7 @@ TEST_F(EventSystemTest, ButtonsIgnoreInputWhileAGroupAboveThemIsNotInteractable)
                                            json::array({{{"type", "CanvasGroup"}}}),
                                            json::array({Box("Go", {0, 0}, {300, 300}, json::array({{{"type", "Button"}}}))}))})));
     int clicks = 0;
-    Find("Go")->GetComponent<Button>()->onClick.listeners.Add([&] { ++clicks; });
+    Find("Go")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
     Find("Screen")->GetComponent<CanvasGroup>()->interactable = false;
     Tap({540, 960});
     EXPECT_EQ(clicks, 0);

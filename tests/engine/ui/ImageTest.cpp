@@ -83,7 +83,7 @@ TEST_F(ImageTest, FillAmountsCoverTheRightPart) {
 TEST_F(ImageTest, AHorizontalFillShowsTheSamePartOfTheSprite) {
     Image* image = MakeImage({{"sprite", "UI/Circle"}, {"imageType", 2}, {"fillAmount", 0.3f}});
     Frames(1);
-    const Sprite* sprite = UiResources::Current().GetSprite("UI/Circle");
+    const SpriteImage* sprite = UiResources::Current().GetSprite("UI/Circle");
     ASSERT_NE(sprite, nullptr);
     const auto& v = DrawList().Vertices();
     ASSERT_EQ(v.size(), 6u);
@@ -114,7 +114,7 @@ TEST_F(ImageTest, PlainImagesTextAndBuiltInSpritesShareOneTexture) {
 TEST_F(ImageTest, ANineSlicedImageKeepsItsCornersAtAnySize) {
     MakeImage({{"sprite", "UI/Rounded"}, {"imageType", 1}});
     Frames(1);
-    const Sprite* s = UiResources::Current().GetSprite("UI/Rounded");
+    const SpriteImage* s = UiResources::Current().GetSprite("UI/Rounded");
     ASSERT_NE(s, nullptr);
     // The lower-left corner quad: 32 units wide on a 400-unit image, showing the sprite's corner.
     const auto& v = DrawList().Vertices();
