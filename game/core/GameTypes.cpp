@@ -10,6 +10,7 @@
 #include "game/repositories/ShopStorage.h"
 #include "game/services/GAProvider.h"
 #include "game/sound/SoundBehaviour.h"
+#include "game/sound/SettingsControl.h"
 #include "game/sound/SoundSystem.h"
 #include "game/services/ISProvider.h"
 
@@ -27,6 +28,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<EnemyData>();
     types.Register<SoundSystem>();
     types.Register<SoundBehaviour>();
+    types.Register<SettingsControl>()
+        .Method("SetVibrate", &SettingsControl::SetVibrate)
+        .Method("SetSound", &SettingsControl::SetSound);
     types.Register<ISProvider>();
 }
 

@@ -5,10 +5,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "game/core/CoreBehaviour.h"
+#include "game/sound/SoundBehaviour.h"
 
 namespace skyace {
-
-class SoundBehaviour;
 
 // Plays the game's sounds by name: each name an authored one-shot player template. Registered as
 // the single SoundSystem; carries the global sound switch.
