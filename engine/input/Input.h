@@ -17,7 +17,7 @@ enum class PointerPhase { Down, Move, Up };
 // One pointer report in window pixels, origin at the bottom-left (like the UI's screen space).
 struct PointerEvent {
     PointerPhase phase;
-    int id;          // 0 for the mouse, finger index otherwise
+    int id;          // 0 for the mouse, 1 + the finger's slot for touches
     Vector2 position;
 };
 

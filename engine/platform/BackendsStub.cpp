@@ -1,1 +1,0 @@
-// Keeps the SDL backend library non-empty until its backends land.

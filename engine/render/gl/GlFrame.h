@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/math/Math.h"
+#include "engine/render/gl/GlFunctions.h"
+
+namespace engine::gl {
+
+// What every pass needs to know about the camera it draws for.
+struct CameraFrame {
+    Matrix4 view{1}, projection{1}, viewProjection{1}, inverseViewProjection{1};
+    Vector3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    float nearPlane = 0.3f, farPlane = 1000.0f;
+    unsigned cullingMask = ~0u;
+    int x = 0, y = 0, width = 1, height = 1; // viewport in pixels
+    Vector4 frustum[6];                      // planes, inside where dot(plane, (p, 1)) >= 0
+    GLuint depthTexture = 0;                 // the opaque scene's depth, when the camera renders one
+
+    // A sphere at least partly inside the view.
+    bool Sees(Vector3 centre, float radius) const {
+        for (const Vector4& p : frustum)
+            if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// The scene's light and look, resolved once per frame.
+struct Lighting {
+    Vector3 lightDirection{0, -1, 0}; // where the light travels
+    Vector3 lightColor{1, 1, 1};      // colour times intensity
+    Vector3 ambient{0.4f, 0.4f, 0.4f};
+    Vector3 skyTop{0.2f, 0.4f, 0.8f}, skyHorizon{0.7f, 0.8f, 0.9f}, skyBottom{0.4f, 0.5f, 0.6f};
+    bool fog = true;
+    float fogStart = 100, fogEnd = 1000, fogDensity = 1;
+    float rim = 0.3f;
+};
+
+// Draw calls and primitives of one frame.
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int cameras = 0;
+    int uiBatches = 0;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,292 @@
+#include "engine/render/gl/GlMeshPass.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::gl {
+namespace {
+
+enum Slot : GLuint { APosition = 0, ANormal = 1, ARow0 = 2, ARow1 = 3, ARow2 = 4, AColor = 5, AEmission = 6 };
+
+const char* VertexShader = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aRow0;
+in vec4 aRow1;
+in vec4 aRow2;
+in vec4 aColor;
+in vec4 aEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    // Normals go through the inverse transpose; for rotation times scale that is the matrix itself
+    // applied to the normal divided by each axis's squared scale.
+    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+    vec3 n = aNormal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
+    vNormal = c0 * n.x + c1 * n.y + c2 * n.z;
+    vWorld = world;
+    vColor = aColor;
+    vEmission = aEmission;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* FragmentShader = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmission;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uHorizon;
+uniform vec3 uSkyTop;
+uniform vec4 uFog; // start, 1 / (end - start), density, on
+uniform float uRim;
+out vec4 fragColor;
+void main() {
+    vec3 color;
+    if (vEmission.a < 0.0) {
+        color = vColor.rgb + vEmission.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        vec3 v = normalize(uCameraPosition - vWorld);
+        vec3 l = -uLightDirection;
+        // A little wrap keeps the shaded side soft, as low-poly art likes it.
+        float ndl = max((dot(n, l) + 0.2) / 1.2, 0.0);
+        vec3 ambient = uAmbient * mix(vec3(0.8), uSkyTop / max(max(uSkyTop.r, uSkyTop.g), max(uSkyTop.b, 0.01)) * 1.1,
+                                      n.y * 0.5 + 0.5);
+        color = vColor.rgb * (ambient + uLightColor * ndl);
+        float smoothness = vEmission.a;
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), 4.0 + 160.0 * smoothness * smoothness) * smoothness;
+        color += uLightColor * spec * 0.6 * step(0.0, dot(n, l));
+        // Sky light on the edges: the glow of a planet's limb, the bright rims of clouds.
+        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        color += uHorizon * fresnel * uRim * (0.3 + 0.7 * ndl);
+        color += vEmission.rgb;
+    }
+    if (uFog.w > 0.5) {
+        float f = clamp((distance(uCameraPosition, vWorld) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+        color = mix(color, uHorizon, f);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+GlMeshPass::GlMeshPass() {
+    m_Program.Build("mesh", VertexShader, FragmentShader,
+                    {{APosition, "aPosition"}, {ANormal, "aNormal"}, {ARow0, "aRow0"}, {ARow1, "aRow1"},
+                     {ARow2, "aRow2"}, {AColor, "aColor"}, {AEmission, "aEmission"}});
+    u.viewProjection = m_Program.Uniform("uViewProjection");
+    u.cameraPosition = m_Program.Uniform("uCameraPosition");
+    u.lightDirection = m_Program.Uniform("uLightDirection");
+    u.lightColor = m_Program.Uniform("uLightColor");
+    u.ambient = m_Program.Uniform("uAmbient");
+    u.horizon = m_Program.Uniform("uHorizon");
+    u.skyTop = m_Program.Uniform("uSkyTop");
+    u.fog = m_Program.Uniform("uFog");
+    u.rim = m_Program.Uniform("uRim");
+    glGenBuffers(1, &m_InstanceBuffer);
+    m_MeshById.push_back(nullptr); // ids start at 1
+}
+
+GlMeshPass::~GlMeshPass() {
+    for (auto& [hash, list] : m_Meshes)
+        for (auto& m : list) {
+            glDeleteVertexArrays(1, &m->vao);
+            glDeleteBuffers(1, &m->vertexBuffer);
+            glDeleteBuffers(1, &m->indexBuffer);
+        }
+    glDeleteBuffers(1, &m_InstanceBuffer);
+}
+
+const GpuMesh* GlMeshPass::MeshFor(MeshRenderer& renderer) {
+    if (renderer.primitives.empty()) return nullptr;
+    uint64_t hash = HashPrimitives(renderer.primitives);
+    auto& list = m_Meshes[hash];
+    for (auto& m : list)
+        if (SamePrimitives(m->primitives, renderer.primitives)) return m->subMeshes.empty() ? nullptr : m.get();
+
+    auto mesh = std::make_unique<GpuMesh>();
+    MeshData data = BuildMesh(renderer.primitives);
+    mesh->id = static_cast<uint32_t>(m_MeshById.size());
+    mesh->primitives = renderer.primitives;
+    mesh->subMeshes = data.subMeshes;
+    mesh->boundsCenter = data.boundsCenter;
+    mesh->boundsRadius = data.boundsRadius;
+    if (!data.subMeshes.empty()) {
+        glGenVertexArrays(1, &mesh->vao);
+        glBindVertexArray(mesh->vao);
+        glGenBuffers(1, &mesh->vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(APosition);
+        glVertexAttribPointer(APosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(ANormal);
+        glVertexAttribPointer(ANormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &mesh->indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(),
+                     GL_STATIC_DRAW);
+        for (GLuint a = ARow0; a <= AEmission; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+    }
+    m_MeshById.push_back(mesh.get());
+    ++m_MeshCount;
+    list.push_back(std::move(mesh));
+    const GpuMesh* m = list.back().get();
+    return m->subMeshes.empty() ? nullptr : m;
+}
+
+void GlMeshPass::Gather(Scene& scene) {
+    m_Renderers.clear();
+    m_Items.clear();
+    for (auto& root : scene.Roots()) root->GetComponentsInChildren<MeshRenderer>(m_Renderers, false);
+    for (MeshRenderer* r : m_Renderers) {
+        if (!r->enabled()) continue;
+        const GpuMesh* mesh = MeshFor(*r);
+        if (!mesh) continue;
+        Item item;
+        item.mesh = mesh;
+        item.renderer = r;
+        item.model = r->transform().localToWorldMatrix();
+        item.centre = Vector3(item.model * Vector4(mesh->boundsCenter, 1));
+        float sx = glm::length(Vector3(item.model[0])), sy = glm::length(Vector3(item.model[1])),
+              sz = glm::length(Vector3(item.model[2]));
+        item.radius = mesh->boundsRadius * std::max(sx, std::max(sy, sz));
+        item.layerBit = 1u << (r->gameObject().layer & 31);
+        item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+        m_Items.push_back(item);
+    }
+}
+
+void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
+    m_Entries.clear();
+    static const Material fallback;
+    for (const Item& item : m_Items) {
+        if (!(item.layerBit & camera.cullingMask)) continue;
+        if (!camera.Sees(item.centre, item.radius)) continue;
+        float distance = glm::dot(item.centre - camera.position, camera.forward);
+        const Matrix4& m = item.model;
+        for (size_t s = 0; s < item.mesh->subMeshes.size(); ++s) {
+            const SubMesh& sub = item.mesh->subMeshes[s];
+            const Material* mat = item.renderer->GetMaterial(static_cast<size_t>(sub.material));
+            if (!mat) mat = &fallback;
+            bool isTransparent = mat->color.a < 0.999f;
+            if (isTransparent != transparent) continue;
+            if (mat->color.a <= 0.001f) continue;
+            Entry e;
+            e.key = (static_cast<uint64_t>(item.mesh->id) << 20) | (static_cast<uint64_t>(s) << 1) |
+                    (item.mirrored ? 1u : 0u);
+            e.distance = distance;
+            e.instance.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
+            e.instance.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
+            e.instance.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
+            e.instance.color = ToVec(mat->color);
+            e.instance.emission = {mat->emission.r, mat->emission.g, mat->emission.b,
+                                   mat->unlit ? -1.0f : math::Clamp01(mat->smoothness)};
+            m_Entries.push_back(e);
+        }
+    }
+    if (transparent) {
+        // Far to near; neighbours of the same kind still share a draw.
+        std::stable_sort(m_Entries.begin(), m_Entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
+    } else {
+        std::sort(m_Entries.begin(), m_Entries.end(), [](const Entry& a, const Entry& b) {
+            return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+        });
+    }
+}
+
+void GlMeshPass::Draw(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats, bool transparent) {
+    Collect(camera, transparent);
+    if (m_Entries.empty()) return;
+    m_Upload.clear();
+    for (const Entry& e : m_Entries) m_Upload.push_back(e.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    size_t bytes = m_Upload.size() * sizeof(Instance);
+    if (bytes > m_InstanceCapacity) m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, m_InstanceCapacity, nullptr, GL_STREAM_DRAW); // a fresh buffer each use
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Upload.data());
+
+    m_Program.Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
+    glUniform3f(u.cameraPosition, camera.position.x, camera.position.y, camera.position.z);
+    glUniform3f(u.lightDirection, lighting.lightDirection.x, lighting.lightDirection.y, lighting.lightDirection.z);
+    glUniform3f(u.lightColor, lighting.lightColor.x, lighting.lightColor.y, lighting.lightColor.z);
+    glUniform3f(u.ambient, lighting.ambient.x, lighting.ambient.y, lighting.ambient.z);
+    glUniform3f(u.horizon, lighting.skyHorizon.x, lighting.skyHorizon.y, lighting.skyHorizon.z);
+    glUniform3f(u.skyTop, lighting.skyTop.x, lighting.skyTop.y, lighting.skyTop.z);
+    float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
+    glUniform4f(u.fog, lighting.fogStart, 1.0f / span, math::Clamp01(lighting.fogDensity), lighting.fog ? 1.0f : 0.0f);
+    glUniform1f(u.rim, lighting.rim);
+
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    size_t i = 0;
+    while (i < m_Entries.size()) {
+        size_t j = i + 1;
+        while (j < m_Entries.size() && m_Entries[j].key == m_Entries[i].key) ++j;
+        uint64_t key = m_Entries[i].key;
+        const GpuMesh* mesh = m_MeshById[key >> 20];
+        const SubMesh& sub = mesh->subMeshes[(key >> 1) & 0x7ffff];
+        glFrontFace((key & 1) ? GL_CCW : GL_CW); // our faces look clockwise on screen unless mirrored
+        glBindVertexArray(mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+        const char* base = reinterpret_cast<const char*>(i * sizeof(Instance));
+        glVertexAttribPointer(ARow0, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, row0));
+        glVertexAttribPointer(ARow1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, row1));
+        glVertexAttribPointer(ARow2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, row2));
+        glVertexAttribPointer(AColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, color));
+        glVertexAttribPointer(AEmission, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, emission));
+        GLsizei count = static_cast<GLsizei>(j - i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * 4), count);
+        stats.drawCalls += 1;
+        stats.triangles += static_cast<int>(sub.indexCount / 3) * count;
+        stats.meshInstances += count;
+        i = j;
+    }
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+    if (transparent) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlMeshPass::DrawOpaque(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats) {
+    Draw(camera, lighting, stats, false);
+}
+
+void GlMeshPass::DrawTransparent(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats) {
+    Draw(camera, lighting, stats, true);
+}
+
+} // namespace engine::gl

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/gl/GlFrame.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace engine {
+class MeshRenderer;
+class Scene;
+} // namespace engine
+
+namespace engine::gl {
+
+// A mesh built once per distinct primitive list and kept on the GPU.
+struct GpuMesh {
+    uint32_t id = 0;
+    std::vector<Primitive> primitives; // the key, compared on hash collisions
+    std::vector<SubMesh> subMeshes;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    Vector3 boundsCenter{0};
+    float boundsRadius = 0;
+};
+
+// Draws the scene's mesh renderers: renderers that share a primitive list share one GPU mesh, and
+// every material slot of a mesh is one instanced draw for all its visible copies (so 200 bullets
+// cost one call). Transparent materials draw after the opaque ones, far to near.
+class GlMeshPass {
+public:
+    GlMeshPass();
+    ~GlMeshPass();
+
+    // Collects this frame's renderers and their world placement.
+    void Gather(Scene& scene);
+    void DrawOpaque(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats);
+    void DrawTransparent(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats);
+    size_t CachedMeshCount() const { return m_MeshCount; }
+
+private:
+    struct Item {
+        const GpuMesh* mesh;
+        MeshRenderer* renderer;
+        Matrix4 model;
+        Vector3 centre;
+        float radius;
+        unsigned layerBit;
+        bool mirrored;
+    };
+    // One instance as the vertex shader reads it: the model matrix's three rows, the colour, and the
+    // emission with the smoothness (negative: unlit).
+    struct Instance {
+        Vector4 row0, row1, row2;
+        Vector4 color;
+        Vector4 emission;
+    };
+    struct Entry {
+        uint64_t key; // mesh, slot and mirroring; equal keys draw together
+        float distance;
+        Instance instance;
+    };
+
+    const GpuMesh* MeshFor(MeshRenderer& renderer);
+    void Collect(const CameraFrame& camera, bool transparent);
+    void Draw(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats, bool transparent);
+
+    GlProgram m_Program;
+    struct Uniforms {
+        GLint viewProjection, cameraPosition, lightDirection, lightColor, ambient, horizon, skyTop, fog, rim;
+    } u{};
+    GLuint m_InstanceBuffer = 0;
+    size_t m_InstanceCapacity = 0;
+    std::unordered_map<uint64_t, std::vector<std::unique_ptr<GpuMesh>>> m_Meshes;
+    std::vector<const GpuMesh*> m_MeshById;
+    size_t m_MeshCount = 0;
+
+    std::vector<MeshRenderer*> m_Renderers;
+    std::vector<Item> m_Items;
+    std::vector<Entry> m_Entries;
+    std::vector<Instance> m_Upload;
+};
+
+} // namespace engine::gl

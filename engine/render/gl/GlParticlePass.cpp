@@ -1,0 +1,167 @@
+#include "engine/render/gl/GlParticlePass.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::gl {
+namespace {
+enum Slot : GLuint { ACentreSize = 0, AColor = 1, AFlags = 2 };
+
+const char* VertexShader = R"(
+in vec4 aCentreSize;
+in vec4 aColor;
+in vec4 aFlags;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out float vAdditive;
+out float vDepth;
+void main() {
+    vec2 c = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+    vec3 world = aCentreSize.xyz + (uRight * c.x + uUp * c.y) * (aCentreSize.w * 0.5);
+    vCorner = c;
+    vColor = aColor;
+    vAdditive = aFlags.x;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+    vDepth = gl_Position.w;
+}
+)";
+const char* FragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vAdditive;
+in float vDepth;
+uniform int uSoft;
+uniform sampler2D uDepth;
+uniform vec3 uPlanes; // near, far, softness distance
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float a = (1.0 - r2);
+    a *= a;
+    if (uSoft == 1) {
+        float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0;
+        float n = uPlanes.x, f = uPlanes.y;
+        float scene = 2.0 * f * n / ((f + n) - d * (f - n));
+        a *= clamp((scene - vDepth) / uPlanes.z, 0.0, 1.0);
+    }
+    a *= vColor.a;
+    fragColor = vec4(vColor.rgb * a, vAdditive > 0.5 ? 0.0 : a);
+}
+)";
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f); }
+} // namespace
+
+GlParticlePass::GlParticlePass() {
+    m_Program.Build("particles", VertexShader, FragmentShader,
+                    {{ACentreSize, "aCentreSize"}, {AColor, "aColor"}, {AFlags, "aFlags"}});
+    m_ViewProjection = m_Program.Uniform("uViewProjection");
+    m_Right = m_Program.Uniform("uRight");
+    m_Up = m_Program.Uniform("uUp");
+    m_Soft = m_Program.Uniform("uSoft");
+    m_Depth = m_Program.Uniform("uDepth");
+    m_Planes = m_Program.Uniform("uPlanes");
+    glGenVertexArrays(1, &m_Vao);
+    glGenBuffers(1, &m_Buffer);
+    glBindVertexArray(m_Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    glEnableVertexAttribArray(ACentreSize);
+    glEnableVertexAttribArray(AColor);
+    glEnableVertexAttribArray(AFlags);
+    glVertexAttribDivisor(ACentreSize, 1);
+    glVertexAttribDivisor(AColor, 1);
+    glVertexAttribDivisor(AFlags, 1);
+    glBindVertexArray(0);
+}
+
+GlParticlePass::~GlParticlePass() {
+    glDeleteVertexArrays(1, &m_Vao);
+    glDeleteBuffers(1, &m_Buffer);
+}
+
+void GlParticlePass::Gather(Scene& scene) {
+    m_Systems.clear();
+    m_Particles.clear();
+    m_Ranges.clear();
+    for (auto& root : scene.Roots()) root->GetComponentsInChildren<ParticleSystem>(m_Systems, false);
+    for (ParticleSystem* ps : m_Systems) {
+        if (!ps->enabled() || ps->particleCount() == 0) continue;
+        Range range{1u << (ps->gameObject().layer & 31), static_cast<uint32_t>(m_Particles.size()), 0};
+        bool local = ps->simulationSpace == ParticleSpace::Local;
+        Matrix4 toWorld = local ? ps->transform().localToWorldMatrix() : Matrix4(1);
+        uint8_t additive = ps->additive ? 255 : 0;
+        for (const Particle& p : ps->Particles()) {
+            Vector3 w = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
+            Color c = ps->ColorOf(p);
+            if (c.a <= 0.002f) continue;
+            ParticleInstance inst;
+            inst.centreSize = {w.x, w.y, w.z, ps->SizeOf(p)};
+            inst.color[0] = Byte(c.r), inst.color[1] = Byte(c.g), inst.color[2] = Byte(c.b), inst.color[3] = Byte(c.a);
+            inst.flags[0] = additive, inst.flags[1] = inst.flags[2] = inst.flags[3] = 0;
+            m_Particles.push_back(inst);
+        }
+        range.count = static_cast<uint32_t>(m_Particles.size()) - range.first;
+        if (range.count) m_Ranges.push_back(range);
+    }
+}
+
+void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
+    m_Upload.clear();
+    for (const Range& r : m_Ranges)
+        if (r.layerBit & camera.cullingMask)
+            m_Upload.insert(m_Upload.end(), m_Particles.begin() + r.first, m_Particles.begin() + r.first + r.count);
+    if (m_Upload.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    size_t bytes = m_Upload.size() * sizeof(ParticleInstance);
+    if (bytes > m_Capacity) m_Capacity = std::max(bytes, m_Capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, m_Capacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Upload.data());
+
+    m_Program.Use();
+    glUniformMatrix4fv(m_ViewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
+    glUniform3f(m_Right, camera.right.x, camera.right.y, camera.right.z);
+    glUniform3f(m_Up, camera.up.x, camera.up.y, camera.up.z);
+    bool soft = camera.depthTexture != 0;
+    glUniform1i(m_Soft, soft ? 1 : 0);
+    glUniform1i(m_Depth, 0);
+    glUniform3f(m_Planes, camera.nearPlane, camera.farPlane, 1.5f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, camera.depthTexture);
+
+    glBindVertexArray(m_Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    glVertexAttribPointer(ACentreSize, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, centreSize)));
+    glVertexAttribPointer(AColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(AFlags, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, flags)));
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // With a depth texture the shader does the depth test itself (softly); the depth buffer is
+    // then not bound, as it is the texture being read.
+    if (soft) glDisable(GL_DEPTH_TEST);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_Upload.size()));
+    if (soft) glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    stats.drawCalls += 1;
+    stats.particles += static_cast<int>(m_Upload.size());
+}
+
+} // namespace engine::gl

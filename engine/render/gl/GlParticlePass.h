@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/gl/GlFrame.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace engine {
+class ParticleSystem;
+class Scene;
+} // namespace engine
+
+namespace engine::gl {
+
+// Every particle of every system as camera-facing soft discs, in one instanced draw per camera.
+// Glowing (additive) and covering particles share the draw through premultiplied alpha. With the
+// camera's depth texture the discs fade where they meet geometry instead of cutting into it.
+class GlParticlePass {
+public:
+    GlParticlePass();
+    ~GlParticlePass();
+    void Gather(Scene& scene);
+    void Draw(const CameraFrame& camera, RenderStats& stats);
+    size_t ParticleCount() const { return m_Particles.size(); }
+
+private:
+    struct ParticleInstance {
+        Vector4 centreSize;
+        uint8_t color[4];
+        uint8_t flags[4]; // [0]: additive
+    };
+    struct Range {
+        unsigned layerBit;
+        uint32_t first, count;
+    };
+
+    GlProgram m_Program;
+    GLint m_ViewProjection, m_Right, m_Up, m_Soft, m_Depth, m_Planes;
+    GLuint m_Vao = 0, m_Buffer = 0;
+    size_t m_Capacity = 0;
+    std::vector<ParticleSystem*> m_Systems;
+    std::vector<ParticleInstance> m_Particles;
+    std::vector<Range> m_Ranges;
+    std::vector<ParticleInstance> m_Upload;
+};
+
+} // namespace engine::gl

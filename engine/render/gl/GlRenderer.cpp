@@ -1,0 +1,250 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GlMeshPass.h"
+#include "engine/render/gl/GlParticlePass.h"
+#include "engine/render/gl/GlSkyPass.h"
+#include "engine/render/gl/GlUiPass.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::gl {
+namespace {
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+Lighting ResolveLighting() {
+    Lighting l;
+    const RenderSettings& s = RenderSettings::Current();
+    l.skyTop = Rgb(s.skyTopColor);
+    l.skyHorizon = Rgb(s.skyHorizonColor);
+    l.skyBottom = Rgb(s.skyBottomColor);
+    l.fog = s.fog;
+    l.fogStart = s.fogStart;
+    l.fogEnd = s.fogEnd;
+    l.fogDensity = s.fogDensity;
+    l.rim = s.rimStrength;
+    if (Light* light = Light::Main()) {
+        l.lightDirection = math::Normalized(light->direction());
+        if (l.lightDirection == Vector3(0)) l.lightDirection = {0, -1, 0};
+        l.lightColor = Rgb(light->color) * light->intensity;
+        l.ambient = Rgb(light->ambientColor);
+    } else {
+        // No sun in the scene: a default one, high and from behind the left shoulder.
+        const Light defaults;
+        l.lightDirection = glm::normalize(Vector3(0.35f, -0.8f, 0.5f));
+        l.lightColor = Rgb(defaults.color) * defaults.intensity;
+        l.ambient = Rgb(defaults.ambientColor);
+    }
+    return l;
+}
+
+void ExtractFrustum(CameraFrame& f) {
+    const Matrix4& m = f.viewProjection;
+    auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vector3(planes[i]));
+        f.frustum[i] = len > 0 ? planes[i] / len : planes[i];
+    }
+}
+
+} // namespace
+
+GlRenderer::GlRenderer()
+    : m_Meshes(std::make_unique<GlMeshPass>()), m_Particles(std::make_unique<GlParticlePass>()),
+      m_Sky(std::make_unique<GlSkyPass>()), m_Ui(std::make_unique<GlUiPass>()) {}
+
+GlRenderer::~GlRenderer() { ReleaseDepthTarget(); }
+
+size_t GlRenderer::CachedMeshCount() const { return m_Meshes->CachedMeshCount(); }
+
+void GlRenderer::ReleaseDepthTarget() {
+    if (!m_Target.withDepth) return;
+    glDeleteFramebuffers(1, &m_Target.withDepth);
+    glDeleteFramebuffers(1, &m_Target.colorOnly);
+    glDeleteTextures(1, &m_Target.color);
+    glDeleteTextures(1, &m_Target.depth);
+    m_Target = {};
+}
+
+void GlRenderer::EnsureDepthTarget(int width, int height) {
+    if (m_Target.withDepth && m_Target.width == width && m_Target.height == height) return;
+    ReleaseDepthTarget();
+    auto texture = [](GLint internal, GLenum format, GLenum type, int w, int h) {
+        GLuint t;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    };
+    m_Target.width = width;
+    m_Target.height = height;
+    m_Target.color = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    m_Target.depth = texture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m_Target.withDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.withDepth);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Target.color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_Target.depth, 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &m_Target.colorOnly);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.colorOnly);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Target.color, 0);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        ReleaseDepthTarget();
+        throw std::runtime_error("the depth texture target is not supported");
+    }
+}
+
+void GlRenderer::Render(Engine& engine, int width, int height) {
+    m_Stats = {};
+    if (width <= 0 || height <= 0) return;
+    Scene& scene = engine.scene();
+    Lighting lighting = ResolveLighting();
+    m_Meshes->Gather(scene);
+    m_Particles->Gather(scene);
+    const UiDrawList& ui = engine.uiDrawList();
+    m_Ui->Prepare(ui, engine.textures());
+
+    m_Cameras.clear();
+    for (auto& root : scene.Roots()) root->GetComponentsInChildren<Camera>(m_Cameras, false);
+    m_Cameras.erase(std::remove_if(m_Cameras.begin(), m_Cameras.end(), [](Camera* c) { return !c->enabled(); }),
+                    m_Cameras.end());
+    std::stable_sort(m_Cameras.begin(), m_Cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    for (Camera* camera : m_Cameras) {
+        RenderCamera(*camera, lighting, width, height);
+        m_Ui->Draw(ui, width, height, m_Stats, [camera](const UiBatch& b) { return b.camera.get() == camera; });
+    }
+    // The overlay: batches of no camera, or of one that did not draw.
+    m_Ui->Draw(ui, width, height, m_Stats, [this](const UiBatch& b) {
+        Camera* c = b.camera.get();
+        return !c || std::find(m_Cameras.begin(), m_Cameras.end(), c) == m_Cameras.end();
+    });
+}
+
+void GlRenderer::RenderCamera(Camera& camera, const Lighting& lighting, int width, int height) {
+    CameraFrame f;
+    Vector4 r = camera.rect;
+    float x0 = math::Clamp01(r.x), y0 = math::Clamp01(r.y);
+    float x1 = math::Clamp01(r.x + r.z), y1 = math::Clamp01(r.y + r.w);
+    f.x = static_cast<int>(std::lround(x0 * width));
+    f.y = static_cast<int>(std::lround(y0 * height));
+    f.width = static_cast<int>(std::lround(x1 * width)) - f.x;
+    f.height = static_cast<int>(std::lround(y1 * height)) - f.y;
+    if (f.width <= 0 || f.height <= 0) return;
+    m_Stats.cameras += 1;
+
+    f.view = camera.ViewMatrix();
+    f.projection = camera.ProjectionMatrix();
+    f.viewProjection = f.projection * f.view;
+    f.inverseViewProjection = glm::inverse(f.viewProjection);
+    const Transform& t = camera.transform();
+    f.position = t.position();
+    f.right = t.right();
+    f.up = t.up();
+    f.forward = t.forward();
+    f.nearPlane = camera.nearClipPlane;
+    f.farPlane = camera.farClipPlane;
+    f.cullingMask = camera.cullingMask;
+    ExtractFrustum(f);
+
+    const bool depthTexture = camera.depthTextureMode == DepthTextureMode::Depth;
+    if (depthTexture) {
+        EnsureDepthTarget(width, height);
+        if (camera.clearFlags == CameraClear::Depth || camera.clearFlags == CameraClear::Nothing) {
+            // Keep what earlier cameras drew under this one.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.withDepth);
+            glBlitFramebuffer(f.x, f.y, f.x + f.width, f.y + f.height, f.x, f.y, f.x + f.width, f.y + f.height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Target.withDepth);
+    }
+    glViewport(f.x, f.y, f.width, f.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.x, f.y, f.width, f.height);
+    switch (camera.clearFlags) {
+    case CameraClear::Skybox:
+        glClearColor(lighting.skyHorizon.x, lighting.skyHorizon.y, lighting.skyHorizon.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::SolidColor: {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+    }
+
+    m_Meshes->DrawOpaque(f, lighting, m_Stats);
+    if (camera.clearFlags == CameraClear::Skybox) m_Sky->Draw(f, lighting, m_Stats);
+    m_Meshes->DrawTransparent(f, lighting, m_Stats);
+    if (depthTexture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Target.colorOnly);
+        f.depthTexture = m_Target.depth;
+        m_Particles->Draw(f, m_Stats);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.colorOnly);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(f.x, f.y, f.x + f.width, f.y + f.height, f.x, f.y, f.x + f.width, f.y + f.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        m_Particles->Draw(f, m_Stats);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    if (width <= 0 || height <= 0) return pixels;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFinish();
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows start at the bottom.
+    size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = pixels.data() + y * stride;
+        uint8_t* b = pixels.data() + (height - 1 - y) * stride;
+        std::copy(a, a + stride, row.begin());
+        std::copy(b, b + stride, a);
+        std::copy(row.begin(), row.end(), b);
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/gl/GlFrame.h"
+
+namespace engine {
+class Camera;
+class Engine;
+} // namespace engine
+
+namespace engine::gl {
+
+class GlMeshPass;
+class GlParticlePass;
+class GlSkyPass;
+class GlUiPass;
+
+// Draws a frame of the engine's scene into the current context's default framebuffer: the active
+// cameras in depth order (each in its viewport, with its clear flags and culling mask), then the
+// UI. Needs a current GL context with the functions loaded.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+
+    void Render(Engine& engine, int width, int height);
+    const RenderStats& stats() const { return m_Stats; }
+    // The framebuffer's pixels, RGBA with the top row first (alpha forced opaque).
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    size_t CachedMeshCount() const;
+
+private:
+    struct DepthTarget {
+        GLuint color = 0, depth = 0, withDepth = 0, colorOnly = 0;
+        int width = 0, height = 0;
+    };
+    void RenderCamera(Camera& camera, const Lighting& lighting, int width, int height);
+    void EnsureDepthTarget(int width, int height);
+    void ReleaseDepthTarget();
+
+    std::unique_ptr<GlMeshPass> m_Meshes;
+    std::unique_ptr<GlParticlePass> m_Particles;
+    std::unique_ptr<GlSkyPass> m_Sky;
+    std::unique_ptr<GlUiPass> m_Ui;
+    DepthTarget m_Target;
+    RenderStats m_Stats;
+    std::vector<Camera*> m_Cameras;
+};
+
+} // namespace engine::gl

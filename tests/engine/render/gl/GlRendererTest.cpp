@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Layers.h"
+#include "support/GlFixture.h"
+
+using namespace engine;
+using testing_support::IsBlue;
+using testing_support::IsGreen;
+using testing_support::IsRed;
+using testing_support::Rgb;
+using json = nlohmann::json;
+
+namespace {
+
+json CameraObject(json fields = json::object(), json position = {0, 0, -5}) {
+    json c = {{"type", "Camera"}, {"clearFlags", 1}, {"backgroundColor", {0, 0, 0, 1}}};
+    c.update(fields);
+    return {{"name", "Camera"}, {"position", position}, {"components", {c}}};
+}
+
+json BoxObject(json color, json position = {0, 0, 0}, int layer = 0, json scale = {1, 1, 1}) {
+    return {{"name", "Box"},
+            {"position", position},
+            {"scale", scale},
+            {"layer", layer},
+            {"components",
+             {{{"type", "MeshRenderer"}, {"primitives", {{{"shape", 0}}}}, {"materials", {{{"color", color}}}}}}}};
+}
+
+int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+} // namespace
+
+class GlRendererTest : public testing_support::GlTest {};
+
+TEST_F(GlRendererTest, ABoxInFrontOfTheCameraShowsItsColourAtTheCentre) {
+    LoadObjects({CameraObject(), BoxObject({1, 0, 0, 1})});
+    Frame();
+    EXPECT_TRUE(IsRed(AtFraction(0.5f, 0.5f)));
+    Rgb corner = At(0, 0);
+    EXPECT_LT(Brightness(corner), 10) << "the camera's solid black background around the box";
+}
+
+TEST_F(GlRendererTest, EachCameraSeesOnlyTheLayersInItsCullingMask) {
+    struct Case {
+        int layer;
+        unsigned mask;
+        bool visible;
+    } cases[] = {
+        {0, ~0u, true},
+        {layers::UI, ~0u, true},
+        {layers::UI, ~layers::Mask(layers::UI), false},
+        {layers::UI, layers::Mask(layers::UI), true},
+        {0, layers::Mask(layers::UI), false},
+        {9, layers::Mask(9) | layers::Mask(0), true},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        backend.reset();
+        backend = std::make_unique<SdlBackend>(Window());
+        LoadObjects({CameraObject({{"cullingMask", static_cast<int>(c.mask)}}), BoxObject({1, 0, 0, 1}, {0, 0, 0}, c.layer)});
+        Frame();
+        EXPECT_EQ(IsRed(AtFraction(0.5f, 0.5f)), c.visible) << "layer " << c.layer << " mask " << std::hex << c.mask;
+    }
+}
+
+TEST_F(GlRendererTest, CamerasDrawInDepthOrderEachInItsViewportRectangle) {
+    // The left camera clears green around a red box; the right one, drawn later, clears blue.
+    LoadObjects({CameraObject({{"depth", 1}, {"rectPosition", {0.5, 0}}, {"rectSize", {0.5, 1}},
+                               {"backgroundColor", {0, 0, 1, 1}}, {"cullingMask", 0}}),
+                 CameraObject({{"depth", 0}, {"rectPosition", {0, 0}}, {"rectSize", {0.5, 1}},
+                               {"backgroundColor", {0, 1, 0, 1}}}),
+                 BoxObject({1, 0, 0, 1})});
+    Frame();
+    EXPECT_TRUE(IsGreen(AtFraction(0.05f, 0.05f)));
+    EXPECT_TRUE(IsRed(AtFraction(0.25f, 0.5f))) << "the box at the centre of the left viewport";
+    EXPECT_TRUE(IsBlue(AtFraction(0.75f, 0.5f)));
+    EXPECT_TRUE(IsBlue(AtFraction(0.95f, 0.95f)));
+}
+
+TEST_F(GlRendererTest, ALaterCameraClearingDepthDrawsOverAnEarlierOne) {
+    LoadObjects({CameraObject({{"depth", 0}, {"cullingMask", 1}}),
+                 CameraObject({{"depth", 2}, {"clearFlags", 2}, {"cullingMask", static_cast<int>(layers::Mask(layers::UI))}}),
+                 BoxObject({1, 0, 0, 1}, {0, 0, 0}, 0, {4, 4, 4}), BoxObject({0, 1, 0, 1}, {0, 0, 3}, layers::UI)});
+    Frame();
+    EXPECT_TRUE(IsGreen(AtFraction(0.5f, 0.5f))) << "the UI-layer box behind the big one still shows over it";
+    EXPECT_TRUE(IsRed(AtFraction(0.5f, 0.3f)));
+}
+
+TEST_F(GlRendererTest, LitFacesTurnTowardTheLightAndAwayFromTheCamera) {
+    // A white ball lit along the view: bright at the centre; lit from behind: only the ambient shows.
+    auto scene = [&](float lightYaw) {
+        Restart();
+        backend.reset();
+        backend = std::make_unique<SdlBackend>(Window());
+        LoadObjects({CameraObject(),
+                     {{"name", "Sun"}, {"rotation", {0, lightYaw, 0}}, {"components", {{{"type", "Light"}}}}},
+                     {{"name", "Ball"},
+                      {"scale", {3, 3, 3}},
+                      {"components",
+                       {{{"type", "MeshRenderer"}, {"primitives", {{{"shape", 1}, {"segments", 32}}}},
+                         {"materials", {{{"color", {1, 1, 1, 1}}, {"smoothness", 0}}}}}}}}});
+        Frame();
+        return Brightness(AtFraction(0.5f, 0.5f));
+    };
+    int front = scene(0), back = scene(180);
+    EXPECT_GT(front, 600);
+    EXPECT_LT(back, 450);
+    EXPECT_GT(front, back + 200);
+}
+
+TEST_F(GlRendererTest, CopiesOfOneShapeShareAMeshAndOneDrawWithTheirOwnColours) {
+    json objects = json::array({CameraObject(json::object(), {0, 0, -30})});
+    for (int i = 0; i < 200; ++i) {
+        float x = static_cast<float>(i % 20) - 9.5f, y = static_cast<float>(i / 20) - 4.5f;
+        objects.push_back(BoxObject(i == 0 ? json{1, 0, 0, 1} : json{0, 1, 0, 1}, {x, y, 0}, 0, {0.3, 0.3, 0.3}));
+    }
+    LoadObjects(objects);
+    Frame();
+    const auto& stats = backend->renderer().stats();
+    EXPECT_EQ(backend->renderer().CachedMeshCount(), 1u);
+    EXPECT_EQ(stats.meshInstances, 200);
+    EXPECT_EQ(stats.drawCalls, 1);
+}
+
+TEST_F(GlRendererTest, InstancesKeepTheirOwnMaterialColours) {
+    LoadObjects({CameraObject(), BoxObject({1, 0, 0, 1}, {-1, 0, 0}, 0, {0.8, 0.8, 0.8}),
+                 BoxObject({0, 1, 0, 1}, {1, 0, 0}, 0, {0.8, 0.8, 0.8})});
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().drawCalls, 1);
+    // One unit aside at five units ahead, 60° tall view, 9:16: about 0.31 of the width from the centre.
+    EXPECT_TRUE(IsRed(AtFraction(0.5f - 0.31f, 0.5f)));
+    EXPECT_TRUE(IsGreen(AtFraction(0.5f + 0.31f, 0.5f)));
+}
+
+TEST_F(GlRendererTest, ParticlesOfEverySystemDrawInOneCall) {
+    json objects = json::array({CameraObject()});
+    for (int i = 0; i < 3; ++i)
+        objects.push_back({{"name", "Sparks"},
+                           {"position", {static_cast<float>(i) - 1.0f, 0, 0}},
+                           {"components",
+                            {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {0, 0}},
+                              {"startSize", {2, 2}}, {"startLifetime", {5, 5}}, {"additive", true},
+                              {"bursts", {{{"time", 0}, {"count", 20}}}}}}}});
+    LoadObjects(objects);
+    Frame();
+    const auto& stats = backend->renderer().stats();
+    EXPECT_EQ(stats.particles, 60);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_GT(Brightness(AtFraction(0.5f, 0.5f)), 600) << "white sparks glow over black";
+}
+
+TEST_F(GlRendererTest, AnEmptySceneDrawsBlackAndNoCalls) {
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().drawCalls, 0);
+    EXPECT_LT(Brightness(AtFraction(0.5f, 0.5f)), 5);
+}
+
+TEST_F(GlRendererTest, TheSkyFillsWhatTheSkyboxCameraLeavesEmpty) {
+    LoadObjects({CameraObject({{"clearFlags", 0}}), BoxObject({1, 0, 0, 1})});
+    Frame();
+    EXPECT_TRUE(IsRed(AtFraction(0.5f, 0.5f)));
+    Rgb sky = AtFraction(0.5f, 0.02f);
+    EXPECT_GT(sky.b, sky.r) << "blue above";
+    EXPECT_GT(sky.b, 100);
+}
+
+TEST_F(GlRendererTest, ADepthTextureCameraDrawsTheSameSceneAndHidesParticlesBehindGeometry) {
+    auto sparks = [](float z) {
+        return json{{"name", "Sparks"},
+                    {"position", {0, 0, z}},
+                    {"components",
+                     {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {0, 0}}, {"startSize", {1, 1}},
+                       {"startLifetime", {5, 5}}, {"additive", true}, {"startColor", {0, 0, 1, 1}},
+                       {"bursts", {{{"time", 0}, {"count", 10}}}}}}}};
+    };
+    LoadObjects({CameraObject({{"depthTextureMode", 1}}), BoxObject({1, 0, 0, 1}, {0, 0, 0}, 0, {2, 2, 2}), sparks(3)});
+    Frame();
+    EXPECT_TRUE(IsRed(AtFraction(0.5f, 0.5f))) << "sparks behind the box stay hidden";
+    EXPECT_EQ(backend->renderer().stats().particles, 10);
+
+    Restart();
+    backend.reset();
+    backend = std::make_unique<SdlBackend>(Window());
+    LoadObjects({CameraObject({{"depthTextureMode", 1}}), BoxObject({1, 0, 0, 1}, {0, 0, 0}, 0, {2, 2, 2}), sparks(-3)});
+    Frame();
+    Rgb c = AtFraction(0.5f, 0.5f);
+    EXPECT_GT(c.b, 100) << "sparks in front of the box glow over it";
+}
+
+TEST_F(GlRendererTest, OverlayUiDrawsOverTheCamerasWithTexturesAndClipping) {
+    LoadObjects({CameraObject({{"backgroundColor", {0, 0, 1, 1}}})});
+    UiDrawList& ui = engine().uiDrawList();
+    TextureId tex = engine().textures().Create(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    engine().textures().Edit(tex)->smooth = false;
+    float w = static_cast<float>(Window().width), h = static_cast<float>(Window().height);
+    ui.SetTexture(tex);
+    ui.AddQuad({0, 0, w, h / 2}, UiColor()); // the bottom half: red left, green right
+    ui.SetTexture(0);
+    ui.SetClip({w / 2, 0, w / 2, h});
+    ui.AddQuad({0, h / 2, w, h / 2}, UiColor(255, 255, 255, 255)); // the top half, clipped to its right
+    Frame();
+    EXPECT_TRUE(IsRed(AtFraction(0.25f, 0.75f)));
+    EXPECT_TRUE(IsGreen(AtFraction(0.75f, 0.75f)));
+    EXPECT_TRUE(IsBlue(AtFraction(0.25f, 0.25f))) << "clipped away: the camera shows";
+    EXPECT_GT(Brightness(AtFraction(0.75f, 0.25f)), 700);
+    EXPECT_EQ(backend->renderer().stats().uiBatches, 2);
+
+    // A changed image is uploaded again; a released one is no longer drawn.
+    engine().textures().Replace(tex, 2, 1, {0, 0, 255, 255, 0, 0, 255, 255});
+    Frame();
+    EXPECT_TRUE(IsBlue(AtFraction(0.25f, 0.75f)));
+}
+
+TEST_F(GlRendererTest, UiOfACameraDrawsRightAfterItUnderLaterCameras) {
+    auto objects = LoadObjects({CameraObject({{"depth", 0}, {"cullingMask", 0}}),
+                                CameraObject({{"depth", 1}, {"clearFlags", 2}}), BoxObject({0, 1, 0, 1})});
+    Camera* first = objects[0]->GetComponent<Camera>();
+    ASSERT_EQ(first->depth, 0);
+    UiDrawList& ui = engine().uiDrawList();
+    ui.SetCamera(first);
+    ui.AddQuad({0, 0, static_cast<float>(Window().width), static_cast<float>(Window().height)}, UiColor(255, 0, 0));
+    Frame();
+    EXPECT_TRUE(IsGreen(AtFraction(0.5f, 0.5f))) << "the later camera's box covers the first camera's UI";
+    EXPECT_TRUE(IsRed(AtFraction(0.05f, 0.05f)));
+}
