@@ -31,6 +31,36 @@ Options ParseOptions(int argc, char** argv) {
                     if (s < 0) throw std::invalid_argument("negative");
                     o.runFor = s;
                 }
+            } else if (a == "--window") {
+                if (auto v = value(i, a)) {
+                    size_t x = v->find('x');
+                    if (x == std::string::npos) throw std::invalid_argument("no x");
+                    size_t used = 0;
+                    int w = std::stoi(v->substr(0, x), &used);
+                    if (used != x) throw std::invalid_argument("width");
+                    std::string hs = v->substr(x + 1);
+                    int h = std::stoi(hs, &used);
+                    if (used != hs.size() || w < 16 || h < 16 || w > 16384 || h > 16384)
+                        throw std::invalid_argument("size");
+                    o.windowWidth = w;
+                    o.windowHeight = h;
+                }
+            } else if (a == "--fullscreen") {
+                o.fullscreen = true;
+            } else if (a == "--screenshot") {
+                if (auto v = value(i, a)) o.screenshot = *v;
+            } else if (a == "--bench-frames") {
+                if (auto v = value(i, a)) {
+                    int n = std::stoi(*v);
+                    if (n <= 0) throw std::invalid_argument("not positive");
+                    o.benchFrames = n;
+                }
+            } else if (a == "--level") {
+                if (auto v = value(i, a)) {
+                    int k = std::stoi(*v);
+                    if (k <= 0) throw std::invalid_argument("not positive");
+                    o.level = k;
+                }
             } else {
                 o.errors.push_back("unknown option " + a);
             }
@@ -47,7 +77,12 @@ std::string Usage() {
            "  --data-dir DIR      where saves, preferences and the log live (default: per-user folder)\n"
            "  --assets DIR        the game's content folder\n"
            "  --seed N            seed of the random numbers, for repeatable runs\n"
-           "  --run-for SECONDS   run this much game time, then quit\n";
+           "  --run-for SECONDS   run this much game time, then quit\n"
+           "  --window WxH        the window's size in pixels (default 540x960)\n"
+           "  --fullscreen        fill the screen\n"
+           "  --screenshot FILE   write a PNG of the last frame when the run ends (needs the window)\n"
+           "  --bench-frames N    draw N frames of a battle as fast as possible and print frame times\n"
+           "  --level K           start straight into level K (1 is the first)\n";
 }
 
 } // namespace app

@@ -13,6 +13,12 @@ struct Options {
     std::string assetsDir;
     uint64_t seed = 0;
     std::optional<double> runFor; // seconds of game time
+    int windowWidth = 540;        // portrait, as on a phone
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string screenshot;       // a PNG of the last frame, written when the run ends
+    int benchFrames = 0;          // > 0: time this many frames of a battle and print the figures
+    std::optional<int> level;     // start straight into this level (1 is the first)
     bool help = false;
     std::vector<std::string> errors;
 };

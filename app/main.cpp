@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "app/Runner.h"
 #include "engine/Engine.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/sdl/SdlBackend.h"
 #include "game/core/GameTypes.h"
 
 namespace {
@@ -30,27 +32,20 @@ int main(int argc, char** argv) {
 
     engine::EngineOptions eo;
     eo.dataDir = options.dataDir;
+    if (eo.dataDir.empty() && !options.headless) eo.dataDir = engine::SdlBackend::UserDataDirectory("Skyace", "Skyace");
     if (!options.assetsDir.empty()) eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;
     try {
         engine::Engine engine(eo);
         skyace::RegisterGameTypes(engine.types());
         if (!options.headless) engine.SetAudio(engine::CreateSdlAudio());
-        std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
+        std::unique_ptr<engine::Backend> backend = app::CreateBackend(options, engine);
+        if (!backend) return 1;
         engine::Log::Info("data directory " + engine.DataDir());
-        engine.LoadScene("Game");
-
-        double elapsed = 0;
-        while (!g_Quit) {
-            if (options.runFor && elapsed >= *options.runFor) break;
-            if (!backend->PumpEvents(engine)) break;
-            float dt = backend->NextFrameDelta(engine);
-            engine.Step(dt);
-            backend->Present(engine);
-            elapsed += dt;
-        }
+        int code = app::RunGame(engine, *backend, options, &g_Quit);
         // Quitting counts as losing focus, so progress is saved.
         engine.Shutdown();
+        if (code != 0) return code;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("fatal: ") + e.what());
         return 1;

@@ -26,6 +26,10 @@ void GlTest::TearDown() {
 const std::vector<uint8_t>& GlTest::Frame() {
     backend->PumpEvents(engine());
     engine().Step(0.02f);
+    return Redraw();
+}
+
+const std::vector<uint8_t>& GlTest::Redraw() {
     engine::Vector2 size = backend->DrawableSize();
     m_Width = static_cast<int>(size.x);
     m_Height = static_cast<int>(size.y);

@@ -21,6 +21,9 @@ protected:
 
     // Steps one frame and reads back what the cameras and the UI draw.
     const std::vector<uint8_t>& Frame();
+    // Draws the scene and the UI draw list as they stand, without stepping (the step would rebuild
+    // the draw list from the canvases), and reads it back.
+    const std::vector<uint8_t>& Redraw();
     // A pixel of the last frame; y counts from the top.
     Rgb At(int x, int y) const;
     Rgb AtFraction(float fx, float fyFromTop) const;

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlFunctions.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/sdl/TtfFonts.h"
 
 namespace engine {
 
@@ -37,6 +38,14 @@ SdlBackend::SdlBackend(WindowSettings settings) : m_Settings(std::move(settings)
     else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1); // adaptive when offered
     Log::Info("video: " + std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
               m_ContextDescription);
+    // Text and sprite files are drawn for real once there is a window (headless runs keep the
+    // fixed fallback metrics); the process keeps them after the window closes.
+    static bool uiInstalled = false;
+    if (!uiInstalled) {
+        uiInstalled = true;
+        InstallTtfFonts();
+        InstallImageLoader();
+    }
     m_LastFrameCounter = SDL_GetPerformanceCounter();
     m_LastPresent = Seconds();
 }

@@ -4,6 +4,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Layers.h"
 #include "support/GlFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 using testing_support::IsBlue;
@@ -201,7 +202,7 @@ TEST_F(GlRendererTest, OverlayUiDrawsOverTheCamerasWithTexturesAndClipping) {
     ui.SetTexture(0);
     ui.SetClip({w / 2, 0, w / 2, h});
     ui.AddQuad({0, h / 2, w, h / 2}, UiColor(255, 255, 255, 255)); // the top half, clipped to its right
-    Frame();
+    Redraw();
     EXPECT_TRUE(IsRed(AtFraction(0.25f, 0.75f)));
     EXPECT_TRUE(IsGreen(AtFraction(0.75f, 0.75f)));
     EXPECT_TRUE(IsBlue(AtFraction(0.25f, 0.25f))) << "clipped away: the camera shows";
@@ -210,7 +211,7 @@ TEST_F(GlRendererTest, OverlayUiDrawsOverTheCamerasWithTexturesAndClipping) {
 
     // A changed image is uploaded again; a released one is no longer drawn.
     engine().textures().Replace(tex, 2, 1, {0, 0, 255, 255, 0, 0, 255, 255});
-    Frame();
+    Redraw();
     EXPECT_TRUE(IsBlue(AtFraction(0.25f, 0.75f)));
 }
 
@@ -222,7 +223,25 @@ TEST_F(GlRendererTest, UiOfACameraDrawsRightAfterItUnderLaterCameras) {
     UiDrawList& ui = engine().uiDrawList();
     ui.SetCamera(first);
     ui.AddQuad({0, 0, static_cast<float>(Window().width), static_cast<float>(Window().height)}, UiColor(255, 0, 0));
-    Frame();
+    Redraw();
     EXPECT_TRUE(IsGreen(AtFraction(0.5f, 0.5f))) << "the later camera's box covers the first camera's UI";
     EXPECT_TRUE(IsRed(AtFraction(0.05f, 0.05f)));
+}
+
+TEST_F(GlRendererTest, ACanvasOfTheSceneShowsOnScreenOverTheWorld) {
+    using testing_support::UiNode;
+    using testing_support::UiRoot;
+    json left = UiNode("Left", {{"anchorMin", {0, 0}}, {"anchorMax", {0.5, 1}}, {"sizeDelta", {0, 0}}},
+                       json::array({{{"type", "Image"}, {"color", {1, 0, 0, 1}}}}));
+    json label = UiNode("Label", {{"anchorMin", {0.5, 0}}, {"anchorMax", {1, 0.5}}, {"sizeDelta", {0, 0}}},
+                        json::array({{{"type", "Text"}, {"text", "WWWW"}, {"fontSize", 400}, {"color", {1, 1, 1, 1}}}}));
+    LoadObjects({CameraObject({{"backgroundColor", {0, 0, 1, 1}}}), UiRoot(json::array({left, label}))});
+    Frame();
+    EXPECT_TRUE(IsRed(AtFraction(0.25f, 0.5f))) << "the image covers the left half";
+    EXPECT_TRUE(IsBlue(AtFraction(0.75f, 0.25f))) << "the camera shows where the canvas draws nothing";
+    int lit = 0;
+    for (int y = height() / 2; y < height(); ++y)
+        for (int x = width() / 2; x < width(); ++x) lit += Brightness(At(x, y)) > 600;
+    EXPECT_GT(lit, 20) << "the label's glyphs are drawn in white";
+    EXPECT_GE(backend->renderer().stats().uiBatches, 1);
 }

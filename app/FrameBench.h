@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class SdlBackend;
+} // namespace engine
+
+namespace app {
+
+struct FrameBenchResult {
+    int frames = 0;
+    double medianMs = 0, p99Ms = 0, meanMs = 0;
+    double drawCallsPerFrame = 0;
+    int maxDrawCalls = 0;
+    std::string Describe() const;
+};
+
+// Times `frames` whole frames (events, game step, drawing, finished on the GPU) of the scene as it
+// stands, after a short warm-up.
+FrameBenchResult RunFrameBench(engine::Engine& engine, engine::SdlBackend& backend, int frames);
+
+// The median and the 99th percentile of a list of times.
+double Percentile(std::vector<double> values, double fraction);
+
+} // namespace app
