@@ -13,6 +13,8 @@
 #include "game/sound/SettingsControl.h"
 #include "game/sound/SoundSystem.h"
 #include "game/services/ISProvider.h"
+#include "game/ui/components/ViewInteractables.h"
+#include "game/ui/components/ViewManager.h"
 
 namespace skyace {
 
@@ -32,6 +34,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
         .Method("SetVibrate", &SettingsControl::SetVibrate)
         .Method("SetSound", &SettingsControl::SetSound);
     types.Register<ISProvider>();
+    types.Register<ViewManager>().Method("Pop", static_cast<void (ViewManager::*)()>(&ViewManager::Pop))
+        .Method("Home", &ViewManager::Home);
+    types.Register<ViewInteractables>();
+    types.Register<ModalBase>().Method("Pop", &ModalBase::Pop);
 }
 
 } // namespace skyace

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace skyace {
@@ -120,7 +121,9 @@ std::string Utils::ShrinkWorker(int64_t value) {
     return Grouped(value);
 }
 
-void Utils::UpdateLayout(engine::RectTransform& rectTransform) { rectTransform.Refresh(); }
+void Utils::UpdateLayout(engine::RectTransform& rectTransform) {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform);
+}
 
 engine::Vector3 Utils::WorldToCanvasPosition(engine::Canvas& canvas, engine::Vector3 worldPosition,
                                              engine::Camera* camera, bool useNormalizeViewPort) {
