@@ -24,9 +24,9 @@ std::string FrameBenchResult::Describe() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "frames %d: median %.2f ms (%.0f fps), 99th percentile %.2f ms, mean %.2f ms; "
-                  "draw calls per frame %.1f (most %d)",
+                  "draw calls per frame %.1f (most %d); %.0f triangles, %.0f particles per frame",
                   frames, medianMs, medianMs > 0 ? 1000.0 / medianMs : 0.0, p99Ms, meanMs, drawCallsPerFrame,
-                  maxDrawCalls);
+                  maxDrawCalls, trianglesPerFrame, particlesPerFrame);
     return buf;
 }
 
@@ -37,17 +37,21 @@ FrameBenchResult RunFrameBench(engine::Engine& engine, engine::SdlBackend& backe
         backend.PumpEvents(engine);
         engine.Step(step);
         backend.Present(engine);
+        backend.renderer().Finish();
     };
     for (int i = 0; i < 10; ++i) frame(); // shaders, meshes and buffers settle
     std::vector<double> times;
     times.reserve(frames);
-    long long calls = 0;
+    long long calls = 0, triangles = 0, particles = 0;
     FrameBenchResult r;
     for (int i = 0; i < frames; ++i) {
         uint64_t start = SDL_GetPerformanceCounter();
         frame();
         times.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq);
-        int c = backend.renderer().stats().drawCalls;
+        const auto& stats = backend.renderer().stats();
+        int c = stats.drawCalls;
+        triangles += stats.triangles;
+        particles += stats.particles;
         calls += c;
         r.maxDrawCalls = std::max(r.maxDrawCalls, c);
     }
@@ -58,6 +62,8 @@ FrameBenchResult RunFrameBench(engine::Engine& engine, engine::SdlBackend& backe
     for (double t : times) sum += t;
     r.meanMs = frames ? sum / frames : 0;
     r.drawCallsPerFrame = frames ? static_cast<double>(calls) / frames : 0;
+    r.trianglesPerFrame = frames ? static_cast<double>(triangles) / frames : 0;
+    r.particlesPerFrame = frames ? static_cast<double>(particles) / frames : 0;
     return r;
 }
 

@@ -14,6 +14,7 @@ struct FrameBenchResult {
     double medianMs = 0, p99Ms = 0, meanMs = 0;
     double drawCallsPerFrame = 0;
     int maxDrawCalls = 0;
+    double trianglesPerFrame = 0, particlesPerFrame = 0;
     std::string Describe() const;
 };
 

@@ -13,6 +13,7 @@ struct CameraFrame {
     int x = 0, y = 0, width = 1, height = 1; // viewport in pixels
     Vector4 frustum[6];                      // planes, inside where dot(plane, (p, 1)) >= 0
     GLuint depthTexture = 0;                 // the opaque scene's depth, when the camera renders one
+    float depthTextureScale = 1;             // its texels per framebuffer pixel
 
     // A sphere at least partly inside the view.
     bool Sees(Vector3 centre, float radius) const {

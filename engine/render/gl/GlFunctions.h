@@ -21,6 +21,8 @@ namespace engine::gl {
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                          \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                          \
     X(PFNGLCOLORMASKPROC, glColorMask)                                          \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                      \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                                        \
     X(PFNGLBLENDFUNCPROC, glBlendFunc)                                          \
     X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                          \
     X(PFNGLCULLFACEPROC, glCullFace)                                            \
@@ -43,6 +45,7 @@ namespace engine::gl {
     X(PFNGLUNIFORM1IPROC, glUniform1i)                                          \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                                          \
     X(PFNGLUNIFORM2FPROC, glUniform2f)                                          \
+    X(PFNGLUNIFORM2IPROC, glUniform2i)                                          \
     X(PFNGLUNIFORM3FPROC, glUniform3f)                                          \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                          \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                            \

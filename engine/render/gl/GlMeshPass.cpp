@@ -12,6 +12,9 @@ namespace {
 
 enum Slot : GLuint { APosition = 0, ANormal = 1, ARow0 = 2, ARow1 = 3, ARow2 = 4, AColor = 5, AEmission = 6 };
 
+// Lit per vertex: the models are low-poly with flat faces, so per-vertex light looks the same as
+// per-pixel light while the fragment shader stays a copy, which keeps fill-rate-bound GPUs (and
+// software renderers) fast at phone resolutions.
 const char* VertexShader = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -21,32 +24,6 @@ in vec4 aRow2;
 in vec4 aColor;
 in vec4 aEmission;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
-void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-    // Normals go through the inverse transpose; for rotation times scale that is the matrix itself
-    // applied to the normal divided by each axis's squared scale.
-    vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
-    vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
-    vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
-    vec3 n = aNormal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-    vNormal = c0 * n.x + c1 * n.y + c2 * n.z;
-    vWorld = world;
-    vColor = aColor;
-    vEmission = aEmission;
-    gl_Position = uViewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* FragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -55,35 +32,67 @@ uniform vec3 uHorizon;
 uniform vec3 uSkyTop;
 uniform vec4 uFog; // start, 1 / (end - start), density, on
 uniform float uRim;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    gl_Position = uViewProjection * vec4(world, 1.0);
     vec3 color;
-    if (vEmission.a < 0.0) {
-        color = vColor.rgb + vEmission.rgb;
+    if (aEmission.a < 0.0) {
+        color = aColor.rgb + aEmission.rgb;
     } else {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCameraPosition - vWorld);
+        // Normals go through the inverse transpose; for rotation times scale that is the matrix
+        // itself applied to the normal divided by each axis's squared scale.
+        vec3 c0 = vec3(aRow0.x, aRow1.x, aRow2.x);
+        vec3 c1 = vec3(aRow0.y, aRow1.y, aRow2.y);
+        vec3 c2 = vec3(aRow0.z, aRow1.z, aRow2.z);
+        vec3 m = aNormal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
+        vec3 n = normalize(c0 * m.x + c1 * m.y + c2 * m.z);
+        vec3 v = normalize(uCameraPosition - world);
         vec3 l = -uLightDirection;
         // A little wrap keeps the shaded side soft, as low-poly art likes it.
         float ndl = max((dot(n, l) + 0.2) / 1.2, 0.0);
         vec3 ambient = uAmbient * mix(vec3(0.8), uSkyTop / max(max(uSkyTop.r, uSkyTop.g), max(uSkyTop.b, 0.01)) * 1.1,
                                       n.y * 0.5 + 0.5);
-        color = vColor.rgb * (ambient + uLightColor * ndl);
-        float smoothness = vEmission.a;
+        color = aColor.rgb * (ambient + uLightColor * ndl);
+        float smoothness = aEmission.a;
         vec3 h = normalize(l + v);
         float spec = pow(max(dot(n, h), 0.0), 4.0 + 160.0 * smoothness * smoothness) * smoothness;
         color += uLightColor * spec * 0.6 * step(0.0, dot(n, l));
         // Sky light on the edges: the glow of a planet's limb, the bright rims of clouds.
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
         color += uHorizon * fresnel * uRim * (0.3 + 0.7 * ndl);
-        color += vEmission.rgb;
+        color += aEmission.rgb;
     }
     if (uFog.w > 0.5) {
-        float f = clamp((distance(uCameraPosition, vWorld) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+        float f = clamp((distance(uCameraPosition, world) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
         color = mix(color, uHorizon, f);
     }
-    fragColor = vec4(color, vColor.a);
+    vColor = vec4(color, aColor.a);
 }
+)";
+
+const char* FragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The depth texture's pass: placement only.
+const char* DepthVertexShader = R"(
+in vec3 aPosition;
+in vec4 aRow0;
+in vec4 aRow1;
+in vec4 aRow2;
+uniform mat4 uViewProjection;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+}
+)";
+const char* DepthFragmentShader = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -103,6 +112,9 @@ GlMeshPass::GlMeshPass() {
     u.skyTop = m_Program.Uniform("uSkyTop");
     u.fog = m_Program.Uniform("uFog");
     u.rim = m_Program.Uniform("uRim");
+    m_DepthProgram.Build("mesh depth", DepthVertexShader, DepthFragmentShader,
+                         {{APosition, "aPosition"}, {ARow0, "aRow0"}, {ARow1, "aRow1"}, {ARow2, "aRow2"}});
+    m_DepthViewProjection = m_DepthProgram.Uniform("uViewProjection");
     glGenBuffers(1, &m_InstanceBuffer);
     m_MeshById.push_back(nullptr); // ids start at 1
 }
@@ -221,7 +233,7 @@ void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
     }
 }
 
-void GlMeshPass::Draw(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats, bool transparent) {
+void GlMeshPass::Draw(const CameraFrame& camera, const Lighting* lighting, RenderStats& stats, bool transparent) {
     Collect(camera, transparent);
     if (m_Entries.empty()) return;
     m_Upload.clear();
@@ -232,17 +244,23 @@ void GlMeshPass::Draw(const CameraFrame& camera, const Lighting& lighting, Rende
     glBufferData(GL_ARRAY_BUFFER, m_InstanceCapacity, nullptr, GL_STREAM_DRAW); // a fresh buffer each use
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Upload.data());
 
-    m_Program.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
-    glUniform3f(u.cameraPosition, camera.position.x, camera.position.y, camera.position.z);
-    glUniform3f(u.lightDirection, lighting.lightDirection.x, lighting.lightDirection.y, lighting.lightDirection.z);
-    glUniform3f(u.lightColor, lighting.lightColor.x, lighting.lightColor.y, lighting.lightColor.z);
-    glUniform3f(u.ambient, lighting.ambient.x, lighting.ambient.y, lighting.ambient.z);
-    glUniform3f(u.horizon, lighting.skyHorizon.x, lighting.skyHorizon.y, lighting.skyHorizon.z);
-    glUniform3f(u.skyTop, lighting.skyTop.x, lighting.skyTop.y, lighting.skyTop.z);
-    float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
-    glUniform4f(u.fog, lighting.fogStart, 1.0f / span, math::Clamp01(lighting.fogDensity), lighting.fog ? 1.0f : 0.0f);
-    glUniform1f(u.rim, lighting.rim);
+    if (!lighting) {
+        m_DepthProgram.Use();
+        glUniformMatrix4fv(m_DepthViewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
+    } else {
+        const Lighting& l = *lighting;
+        m_Program.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
+        glUniform3f(u.cameraPosition, camera.position.x, camera.position.y, camera.position.z);
+        glUniform3f(u.lightDirection, l.lightDirection.x, l.lightDirection.y, l.lightDirection.z);
+        glUniform3f(u.lightColor, l.lightColor.x, l.lightColor.y, l.lightColor.z);
+        glUniform3f(u.ambient, l.ambient.x, l.ambient.y, l.ambient.z);
+        glUniform3f(u.horizon, l.skyHorizon.x, l.skyHorizon.y, l.skyHorizon.z);
+        glUniform3f(u.skyTop, l.skyTop.x, l.skyTop.y, l.skyTop.z);
+        float span = std::max(l.fogEnd - l.fogStart, 1e-3f);
+        glUniform4f(u.fog, l.fogStart, 1.0f / span, math::Clamp01(l.fogDensity), l.fog ? 1.0f : 0.0f);
+        glUniform1f(u.rim, l.rim);
+    }
 
     if (transparent) {
         glEnable(GL_BLEND);
@@ -282,11 +300,13 @@ void GlMeshPass::Draw(const CameraFrame& camera, const Lighting& lighting, Rende
 }
 
 void GlMeshPass::DrawOpaque(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats) {
-    Draw(camera, lighting, stats, false);
+    Draw(camera, &lighting, stats, false);
 }
 
 void GlMeshPass::DrawTransparent(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats) {
-    Draw(camera, lighting, stats, true);
+    Draw(camera, &lighting, stats, true);
 }
+
+void GlMeshPass::DrawDepth(const CameraFrame& camera, RenderStats& stats) { Draw(camera, nullptr, stats, false); }
 
 } // namespace engine::gl

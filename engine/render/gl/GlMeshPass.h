@@ -37,6 +37,8 @@ public:
     void Gather(Scene& scene);
     void DrawOpaque(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats);
     void DrawTransparent(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats);
+    // The opaque meshes into the depth buffer only.
+    void DrawDepth(const CameraFrame& camera, RenderStats& stats);
     size_t CachedMeshCount() const { return m_MeshCount; }
 
 private:
@@ -64,12 +66,15 @@ private:
 
     const GpuMesh* MeshFor(MeshRenderer& renderer);
     void Collect(const CameraFrame& camera, bool transparent);
-    void Draw(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats, bool transparent);
+    // Without lighting: depth only.
+    void Draw(const CameraFrame& camera, const Lighting* lighting, RenderStats& stats, bool transparent);
 
     GlProgram m_Program;
     struct Uniforms {
         GLint viewProjection, cameraPosition, lightDirection, lightColor, ambient, horizon, skyTop, fog, rim;
     } u{};
+    GlProgram m_DepthProgram;
+    GLint m_DepthViewProjection = -1;
     GLuint m_InstanceBuffer = 0;
     size_t m_InstanceCapacity = 0;
     std::unordered_map<uint64_t, std::vector<std::unique_ptr<GpuMesh>>> m_Meshes;

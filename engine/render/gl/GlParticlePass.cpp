@@ -40,6 +40,7 @@ in float vDepth;
 uniform int uSoft;
 uniform sampler2D uDepth;
 uniform vec3 uPlanes; // near, far, softness distance
+uniform float uDepthScale;
 out vec4 fragColor;
 void main() {
     float r2 = dot(vCorner, vCorner);
@@ -47,7 +48,7 @@ void main() {
     float a = (1.0 - r2);
     a *= a;
     if (uSoft == 1) {
-        float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0;
+        float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy * uDepthScale), 0).r * 2.0 - 1.0;
         float n = uPlanes.x, f = uPlanes.y;
         float scene = 2.0 * f * n / ((f + n) - d * (f - n));
         a *= clamp((scene - vDepth) / uPlanes.z, 0.0, 1.0);
@@ -69,6 +70,7 @@ GlParticlePass::GlParticlePass() {
     m_Soft = m_Program.Uniform("uSoft");
     m_Depth = m_Program.Uniform("uDepth");
     m_Planes = m_Program.Uniform("uPlanes");
+    m_DepthScale = m_Program.Uniform("uDepthScale");
     glGenVertexArrays(1, &m_Vao);
     glGenBuffers(1, &m_Buffer);
     glBindVertexArray(m_Vao);
@@ -134,6 +136,7 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glUniform1i(m_Soft, soft ? 1 : 0);
     glUniform1i(m_Depth, 0);
     glUniform3f(m_Planes, camera.nearPlane, camera.farPlane, 1.5f);
+    glUniform1f(m_DepthScale, camera.depthTextureScale);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, camera.depthTexture);
 
@@ -150,11 +153,9 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    // With a depth texture the shader does the depth test itself (softly); the depth buffer is
-    // then not bound, as it is the texture being read.
-    if (soft) glDisable(GL_DEPTH_TEST);
+    // The depth buffer hides particles behind geometry; the depth texture, when there is one, fades
+    // them out where they come close to it.
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_Upload.size()));
-    if (soft) glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

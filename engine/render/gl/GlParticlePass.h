@@ -35,7 +35,7 @@ private:
     };
 
     GlProgram m_Program;
-    GLint m_ViewProjection, m_Right, m_Up, m_Soft, m_Depth, m_Planes;
+    GLint m_ViewProjection, m_Right, m_Up, m_Soft, m_Depth, m_Planes, m_DepthScale;
     GLuint m_Vao = 0, m_Buffer = 0;
     size_t m_Capacity = 0;
     std::vector<ParticleSystem*> m_Systems;

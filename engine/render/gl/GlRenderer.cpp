@@ -67,47 +67,54 @@ GlRenderer::~GlRenderer() { ReleaseDepthTarget(); }
 size_t GlRenderer::CachedMeshCount() const { return m_Meshes->CachedMeshCount(); }
 
 void GlRenderer::ReleaseDepthTarget() {
-    if (!m_Target.withDepth) return;
-    glDeleteFramebuffers(1, &m_Target.withDepth);
-    glDeleteFramebuffers(1, &m_Target.colorOnly);
-    glDeleteTextures(1, &m_Target.color);
+    if (!m_Target.framebuffer) return;
+    glDeleteFramebuffers(1, &m_Target.framebuffer);
     glDeleteTextures(1, &m_Target.depth);
     m_Target = {};
 }
 
 void GlRenderer::EnsureDepthTarget(int width, int height) {
-    if (m_Target.withDepth && m_Target.width == width && m_Target.height == height) return;
+    if (m_Target.framebuffer && m_Target.width == width && m_Target.height == height) return;
     ReleaseDepthTarget();
-    auto texture = [](GLint internal, GLenum format, GLenum type, int w, int h) {
-        GLuint t;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        return t;
-    };
     m_Target.width = width;
     m_Target.height = height;
-    m_Target.color = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
-    m_Target.depth = texture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
+    glGenTextures(1, &m_Target.depth);
+    glBindTexture(GL_TEXTURE_2D, m_Target.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &m_Target.withDepth);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.withDepth);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Target.color, 0);
+    glGenFramebuffers(1, &m_Target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_Target.depth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glGenFramebuffers(1, &m_Target.colorOnly);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.colorOnly);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Target.color, 0);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         ReleaseDepthTarget();
         throw std::runtime_error("the depth texture target is not supported");
     }
+}
+
+void GlRenderer::RenderDepthTexture(CameraFrame& f, int width, int height) {
+    constexpr int Reduction = 2;
+    EnsureDepthTarget((width + Reduction - 1) / Reduction, (height + Reduction - 1) / Reduction);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.framebuffer);
+    int x0 = f.x / Reduction, y0 = f.y / Reduction;
+    int x1 = (f.x + f.width + Reduction - 1) / Reduction, y1 = (f.y + f.height + Reduction - 1) / Reduction;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    m_Meshes->DrawDepth(f, m_Stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.depthTexture = m_Target.depth;
+    f.depthTextureScale = 1.0f / Reduction;
 }
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
@@ -131,8 +138,19 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Clearing is a large part of a frame on fill-bound GPUs: skip it when the first camera covers
+    // the screen and fills it anyway.
+    bool firstCovers = false;
+    if (!m_Cameras.empty()) {
+        const Camera& first = *m_Cameras.front();
+        Vector4 r = first.rect;
+        firstCovers = r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1 &&
+                      (first.clearFlags == CameraClear::Skybox || first.clearFlags == CameraClear::SolidColor);
+    }
+    if (!firstCovers) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -177,26 +195,12 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& lighting, int widt
     f.cullingMask = camera.cullingMask;
     ExtractFrustum(f);
 
-    const bool depthTexture = camera.depthTextureMode == DepthTextureMode::Depth;
-    if (depthTexture) {
-        EnsureDepthTarget(width, height);
-        if (camera.clearFlags == CameraClear::Depth || camera.clearFlags == CameraClear::Nothing) {
-            // Keep what earlier cameras drew under this one.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.withDepth);
-            glBlitFramebuffer(f.x, f.y, f.x + f.width, f.y + f.height, f.x, f.y, f.x + f.width, f.y + f.height,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Target.withDepth);
-    }
+    if (camera.depthTextureMode == DepthTextureMode::Depth) RenderDepthTexture(f, width, height);
     glViewport(f.x, f.y, f.width, f.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(f.x, f.y, f.width, f.height);
     switch (camera.clearFlags) {
-    case CameraClear::Skybox:
-        glClearColor(lighting.skyHorizon.x, lighting.skyHorizon.y, lighting.skyHorizon.z, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
+    case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break; // the sky fills every pixel left empty
     case CameraClear::SolidColor: {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1);
@@ -210,21 +214,11 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& lighting, int widt
     m_Meshes->DrawOpaque(f, lighting, m_Stats);
     if (camera.clearFlags == CameraClear::Skybox) m_Sky->Draw(f, lighting, m_Stats);
     m_Meshes->DrawTransparent(f, lighting, m_Stats);
-    if (depthTexture) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Target.colorOnly);
-        f.depthTexture = m_Target.depth;
-        m_Particles->Draw(f, m_Stats);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.colorOnly);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(f.x, f.y, f.x + f.width, f.y + f.height, f.x, f.y, f.x + f.width, f.y + f.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
-        m_Particles->Draw(f, m_Stats);
-    }
+    m_Particles->Draw(f, m_Stats);
     glDisable(GL_SCISSOR_TEST);
 }
+
+void GlRenderer::Finish() const { glFinish(); }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -30,14 +30,19 @@ public:
     const RenderStats& stats() const { return m_Stats; }
     // The framebuffer's pixels, RGBA with the top row first (alpha forced opaque).
     std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Waits until the GPU has drawn everything asked of it (for timing frames).
+    void Finish() const;
     size_t CachedMeshCount() const;
 
 private:
+    // The depth texture of cameras that ask for one: the opaque scene drawn again, depth only, at
+    // half the resolution (enough for the soft edges of particles, a quarter of the fill).
     struct DepthTarget {
-        GLuint color = 0, depth = 0, withDepth = 0, colorOnly = 0;
+        GLuint depth = 0, framebuffer = 0;
         int width = 0, height = 0;
     };
     void RenderCamera(Camera& camera, const Lighting& lighting, int width, int height);
+    void RenderDepthTexture(CameraFrame& frame, int width, int height);
     void EnsureDepthTarget(int width, int height);
     void ReleaseDepthTarget();
 

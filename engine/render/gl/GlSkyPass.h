@@ -15,7 +15,7 @@ public:
 private:
     GlProgram m_Program;
     GLuint m_Vao = 0;
-    GLint m_InverseViewProjection, m_CameraPosition, m_Top, m_Horizon, m_Bottom, m_Sun, m_SunColor;
+    GLint m_InverseViewProjection, m_CameraPosition, m_Top, m_Horizon, m_Bottom, m_Sun, m_SunColor, m_Grid;
 };
 
 } // namespace engine::gl

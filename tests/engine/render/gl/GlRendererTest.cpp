@@ -81,6 +81,17 @@ TEST_F(GlRendererTest, CamerasDrawInDepthOrderEachInItsViewportRectangle) {
     EXPECT_TRUE(IsBlue(AtFraction(0.95f, 0.95f)));
 }
 
+TEST_F(GlRendererTest, WhatNoCameraCoversIsBlackNotTheLastFrame) {
+    auto objects = LoadObjects({CameraObject({{"depth", 0}, {"backgroundColor", {0, 0, 1, 1}}}),
+                                CameraObject({{"depth", 1}, {"rectSize", {0.5, 1}}, {"backgroundColor", {0, 1, 0, 1}}})});
+    Frame();
+    EXPECT_TRUE(IsBlue(AtFraction(0.75f, 0.5f)));
+    objects[0]->SetActive(false);
+    Frame();
+    EXPECT_TRUE(IsGreen(AtFraction(0.25f, 0.5f)));
+    EXPECT_LT(Brightness(AtFraction(0.75f, 0.5f)), 10) << "the right half is cleared once the full camera is gone";
+}
+
 TEST_F(GlRendererTest, ALaterCameraClearingDepthDrawsOverAnEarlierOne) {
     LoadObjects({CameraObject({{"depth", 0}, {"cullingMask", 1}}),
                  CameraObject({{"depth", 2}, {"clearFlags", 2}, {"cullingMask", static_cast<int>(layers::Mask(layers::UI))}}),
