@@ -13,6 +13,16 @@
 #include "game/sound/SettingsControl.h"
 #include "game/sound/SoundSystem.h"
 #include "game/services/ISProvider.h"
+#include "game/gameplay/shop/CoinsInfo.h"
+#include "game/gameplay/shop/ShopItemBar.h"
+#include "game/gameplay/shop/ShopView.h"
+#include "game/gameplay/shop/SlotShopItem.h"
+#include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/ux/CompleteView.h"
+#include "game/gameplay/ux/FailView.h"
+#include "game/gameplay/ux/MainView.h"
+#include "game/gameplay/ux/MissleItem.h"
+#include "game/gameplay/ux/MissleSelectView.h"
 #include "game/ui/components/ViewInteractables.h"
 #include "game/ui/components/ViewManager.h"
 
@@ -33,11 +43,25 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<SettingsControl>()
         .Method("SetVibrate", &SettingsControl::SetVibrate)
         .Method("SetSound", &SettingsControl::SetSound);
-    types.Register<ISProvider>();
+    types.Register<ISProvider>().Method("GdprAccept", &ISProvider::GdprAccept);
     types.Register<ViewManager>().Method("Pop", static_cast<void (ViewManager::*)()>(&ViewManager::Pop))
         .Method("Home", &ViewManager::Home);
     types.Register<ViewInteractables>();
     types.Register<ModalBase>().Method("Pop", &ModalBase::Pop);
+    types.Register<StartView>()
+        .Method("Shop", &StartView::Shop)
+        .Method("StartGame", &StartView::StartGame)
+        .Method("GetMoney", &StartView::GetMoney);
+    types.Register<ShopView>().Method("Pop", &ShopView::Pop).Method("GetMoney", &ShopView::GetMoney);
+    types.Register<ShopItemBar>();
+    types.Register<CoinsInfo>();
+    types.Register<SlotShopItem>().Method("Action", &SlotShopItem::Action);
+    types.Register<MainView>();
+    types.Register<ResultView>().Method("Get", &ResultView::Get).Method("GetX2", &ResultView::GetX2);
+    types.Register<CompleteView>();
+    types.Register<FailView>();
+    types.Register<MissleSelectView>().Method("Select", &MissleSelectView::Select);
+    types.Register<MissleItem>().Method("Select", &MissleItem::Select);
 }
 
 } // namespace skyace

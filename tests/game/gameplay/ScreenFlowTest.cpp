@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/CoreEngine.h"
+#include "game/core/StaticInstances.h"
+#include "game/gameplay/shop/ShopView.h"
+#include "game/gameplay/shop/SlotShopItem.h"
+#include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/ux/CompleteView.h"
+#include "game/gameplay/ux/FailView.h"
+#include "game/gameplay/ux/MainView.h"
+#include "game/gameplay/ux/MissleItem.h"
+#include "game/gameplay/ux/MissleSelectView.h"
+#include "game/repositories/MoneyStorage.h"
+#include "game/repositories/PlayerStorage.h"
+#include "game/services/ISProvider.h"
+#include "game/ui/components/ViewManager.h"
+#include "support/EngineFixture.h"
+
+using namespace skyace;
+
+namespace {
+
+// The game's scene and screens as shipped, driven through their buttons.
+class ScreenFlowTest : public testing_support::EngineTest {
+protected:
+    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().prefs().SetInt("gdpr", 1);
+        engine().LoadScene("Game");
+        Frames(1);
+        m_Manager = scene().FindObjectOfType<ViewManager>();
+        ASSERT_NE(m_Manager, nullptr);
+    }
+    ViewManager& vm() { return *m_Manager; }
+    template <class T> T* Screen(const std::string& name) { return dynamic_cast<T*>(vm().Live(name)); }
+    // Clicks the button on the named object inside a screen.
+    void Click(engine::Component& screen, const std::string& object) {
+        auto buttons = screen.GetComponentsInChildren<engine::Button>();
+        for (auto* b : buttons)
+            if (b->gameObject().name == object) return b->Press();
+        FAIL() << "no button " << object;
+    }
+    MoneyStorage& Money() { return *StaticInstances::GetInstance<CoreEngine>()->Storage().Get<MoneyStorage>(); }
+    PlayerStorage& Player() { return *StaticInstances::GetInstance<CoreEngine>()->Storage().Get<PlayerStorage>(); }
+    // The text of the "Value" label inside the named object of a screen.
+    std::string ValueIn(engine::Component& screen, const std::string& object) {
+        for (auto* t : screen.GetComponentsInChildren<engine::Text>(true))
+            if (t->gameObject().name == "Value" && t->gameObject().Parent()->name == object) return t->text;
+        return "<none>";
+    }
+
+    ViewManager* m_Manager = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(ScreenFlowTest, EveryScreenTemplateCarriesTheScreenOfItsName) {
+    auto& assets = StaticInstances::GetInstance<CoreEngine>()->Assets();
+    for (const char* name : {"StartView", "MainView", "ShopView", "CompleteView", "FailView", "MissleSelectView"}) {
+        SCOPED_TRACE(name);
+        ViewBase* screen = assets.Get<ViewBase>(name);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->TypeName(), name);
+        EXPECT_NE(screen->GetComponent<engine::CanvasGroup>(), nullptr);
+    }
+    for (const char* modal : {"CompleteView", "FailView", "MissleSelectView"}) {
+        SCOPED_TRACE(modal);
+        auto* m = assets.Get<ModalBase>(modal);
+        ASSERT_NE(m, nullptr);
+        auto* animator = m->GetComponent<engine::AnimationController>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->HasState("Show"));
+        EXPECT_TRUE(animator->HasState("Hide"));
+    }
+}
+
+TEST_F(ScreenFlowTest, TheHangarComesFirstAndLeadsToBattleAndShop) {
+    EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
+    auto* start = Screen<StartView>("StartView");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->gameObject().Parent()->name, "Views");
+
+    Click(*start, "Start");
+    EXPECT_EQ(vm().ViewsStack(), (Strings{"StartView", "MainView"}));
+    ASSERT_NE(Screen<MainView>("MainView"), nullptr);
+    vm().Pop();
+    Frames(20);
+    start = Screen<StartView>("StartView");
+    ASSERT_NE(start, nullptr);
+
+    Click(*start, "Shop");
+    EXPECT_EQ(vm().ViewsStack(), (Strings{"StartView", "ShopView"}));
+    auto* shop = Screen<ShopView>("ShopView");
+    ASSERT_NE(shop, nullptr);
+    Click(*shop, "Back");
+    EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
+    EXPECT_NE(Screen<StartView>("StartView"), nullptr);
+    // The shop takes no second tap while it fades out.
+    EXPECT_FALSE(shop->GetComponent<engine::CanvasGroup>()->interactable);
+}
+
+TEST_F(ScreenFlowTest, CollectingAResultCreditsTheRewardAndReturnsToTheHangar) {
+    struct Case {
+        const char* view;
+        int kills;
+        const char* coins;
+        int reward;
+        int stars;
+    } cases[] = {{"CompleteView", 3, "275", 275, 1}, {"FailView", 0, "50", 50, 0}, {"CompleteView", 12, "1.85K", 1850, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " " + std::to_string(c.kills));
+        Click(*Screen<StartView>("StartView"), "Start");
+        int before = Money().SoftMoney();
+        vm().Modal(c.view, c.kills);
+        Frames(2);
+        auto* modal = dynamic_cast<ResultView*>(vm().GetModal<CompleteView>() ? static_cast<ModalBase*>(vm().GetModal<CompleteView>())
+                                                                                : vm().GetModal<FailView>());
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->Reward(), c.reward);
+        EXPECT_EQ(ValueIn(*modal, "Coins"), c.coins);
+        EXPECT_EQ(ValueIn(*modal, "Kills"), std::to_string(c.kills));
+        int shown = 0;
+        for (auto* t : modal->GetComponentsInChildren<engine::Text>())
+            if (t->gameObject().name == "Star") ++shown;
+        EXPECT_EQ(shown, c.stars);
+        EXPECT_EQ(modal->gameObject().Parent()->name, "Modals");
+        EXPECT_NE(vm().Live("MainView"), nullptr); // the in-flight view stays under the modal
+
+        // With a rewarded video ready the plain collect comes 2.5 s later.
+        bool videoReady = StaticInstances::GetInstance<ISProvider>()->IsRewardReady();
+        if (videoReady) Frames(140);
+        Click(*modal, videoReady ? "Later" : "Collect");
+        EXPECT_EQ(Money().SoftMoney(), before + c.reward);
+        EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
+        EXPECT_EQ(vm().OpenModalCount(), 0u);
+        EXPECT_NE(Screen<StartView>("StartView"), nullptr);
+        Frames(70); // the modal hides twice and fades out
+        EXPECT_EQ(scene().Find("Modals")->transform().childCount(), 0u);
+    }
+}
+
+TEST_F(ScreenFlowTest, AnEmptySlotOpensTheMissileChoiceWhichFillsItAndRestoresTheHangar) {
+    auto* start = Screen<StartView>("StartView");
+    auto slots = start->GetComponentsInChildren<SlotShopItem>();
+    ASSERT_EQ(slots.size(), 2u); // the stored wings have two mounts
+    Click(*start, "Slot1");
+    auto* choice = vm().GetModal<MissleSelectView>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->Data(), 1);
+    auto items = choice->GetComponentsInChildren<MissleItem>();
+    ASSERT_EQ(items.size(), 1u); // only the missile the player owns
+    EXPECT_EQ(items[0]->Missle(), "Missle_0");
+
+    items[0]->GetComponent<engine::Toggle>()->SetIsOn(true);
+    EXPECT_EQ(Player().Data().Slots()[1], "Missle_0");
+    EXPECT_EQ(vm().OpenModalCount(), 0u);
+    EXPECT_EQ(Screen<StartView>("StartView"), start); // restored, not rebuilt
+    // The filled slot shows the missile; tapping it takes the missile out again.
+    Click(*start, "Slot1");
+    EXPECT_EQ(Player().Data().Slots()[1], "");
+    EXPECT_EQ(vm().OpenModalCount(), 0u);
+}
