@@ -28,9 +28,17 @@ public:
     bool GetKeyDown(Key k) const { return m_Pressed[Index(k)]; }
     bool GetKeyUp(Key k) const { return m_Released[Index(k)]; }
 
+    // The stick the arrow keys and WASD make on a desktop: right is +x, up is +y, a diagonal has
+    // length 1; (0, 0) with no key held or with opposite keys cancelling.
+    Vector2 KeyStick() const;
+    // A stick key went down or up this frame.
+    bool KeyStickChanged() const;
+
     // Called by the backend before it feeds the frame's events.
     void BeginFrame();
     void SetKey(Key k, bool down);
+    // Lets go of every held key (the window lost focus: their releases will not arrive).
+    void ReleaseAll();
     void AddPointer(PointerEvent e) { m_Pointers.push_back(e); }
 
     // The frame's pointer reports, in order; the UI consumes them.

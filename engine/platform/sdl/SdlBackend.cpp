@@ -119,6 +119,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND:
         // As on phones: focus goes first (the storages save), then the pause.
         m_Suspended = true;
+        engine.input().ReleaseAll();
         engine.SetFocus(false);
         engine.SetPause(true);
         break;
@@ -130,7 +131,10 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         m_LastFrameCounter = SDL_GetPerformanceCounter(); // the time away is not game time
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            engine.input().ReleaseAll(); // their key-up events go to whoever has the focus now
+            engine.SetFocus(false);
+        }
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(engine);
         break;
