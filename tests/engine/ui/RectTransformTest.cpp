@@ -91,3 +91,20 @@ TEST_F(RectTransformTest, ScreenPointsMapIntoRotatedAndScaledRectangles) {
     box->transform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(rt->ScreenPointToLocal({540, 960}, local));
 }
+
+TEST_F(RectTransformTest, TheCanvasScalesTheReferenceResolutionToTheWindow) {
+    LoadObjects(UiRoot(json::array()));
+    auto* canvas = Find("Canvas")->GetComponent<Canvas>();
+    struct Case {
+        float w, h, scale;
+    } cases[] = {{1080, 1920, 1}, {540, 960, 0.5f}, {2160, 3840, 2}, {1080, 1080, 0.75f}, {720, 1920, 0.8165f}};
+    for (const Case& c : cases) {
+        SetScreen(c.w, c.h);
+        Frames(1);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-3f) << c.w << "x" << c.h;
+        // The canvas covers the window in its own units.
+        Vector2 size = Find("Canvas")->GetComponent<RectTransform>()->size();
+        EXPECT_NEAR(size.x * c.scale, c.w, 0.05f);
+        EXPECT_NEAR(size.y * c.scale, c.h, 0.05f);
+    }
+}
