@@ -3,6 +3,21 @@
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/WorldSpace.h"
+#include "game/gameplay/space/Aircraft.h"
+#include "game/gameplay/space/BackgroundCamera.h"
+#include "game/gameplay/space/Bullet.h"
+#include "game/gameplay/space/ColorBehaviour.h"
+#include "game/gameplay/space/DepthTexture.h"
+#include "game/gameplay/space/EnemyCombatAircraft.h"
+#include "game/gameplay/space/Gun.h"
+#include "game/gameplay/space/Joystick.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/LevelSpace.h"
+#include "game/gameplay/space/Missle.h"
+#include "game/gameplay/space/PartAircraft.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/PlayerControl.h"
+#include "game/gameplay/space/Slot.h"
 #include "game/repositories/EnemyData.h"
 #include "game/repositories/MoneyStorage.h"
 #include "game/repositories/PartsStorage.h"
@@ -62,6 +77,25 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<FailView>();
     types.Register<MissleSelectView>().Method("Select", &MissleSelectView::Select);
     types.Register<MissleItem>().Method("Select", &MissleItem::Select);
+    types.Register<LevelSpace>();
+    types.Register<Level>();
+    types.Register<Aircraft>();
+    types.Register<CombatAircraft>();
+    types.Register<PlayerCombatAircraft>();
+    types.Register<EnemyCombatAircraft>();
+    types.Register<PartAircraft>();
+    types.Register<ColorBehaviour>();
+    types.Register<Gun>();
+    types.Register<Bullet>();
+    types.Register<Missle>();
+    types.Register<Slot>();
+    types.Register<GunSlot>();
+    types.Register<MissleSlot>();
+    types.Register<Joystick>();
+    types.Register<DynamicJoystick>();
+    types.Register<PlayerControl>();
+    types.Register<BackgroundCamera>();
+    types.Register<DepthTexture>();
 }
 
 } // namespace skyace

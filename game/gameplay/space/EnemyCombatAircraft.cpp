@@ -1,0 +1,140 @@
+#include "game/gameplay/space/EnemyCombatAircraft.h"
+
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/SpaceSound.h"
+
+namespace skyace {
+
+void EnemyCombatAircraft::Awake() {
+    m_Level = Ref<Level>(GetComponentInParent<Level>(true));
+    if (Level* level = m_Level.get()) level->AddSpaceObject(this);
+}
+
+void EnemyCombatAircraft::Initialize() {
+    CombatAircraft::Initialize();
+    aiDirection = Vector2(0);
+    mainTarget = Ref<CombatAircraft>(GetAircraft());
+    ApplyMove(true);
+}
+
+void EnemyCombatAircraft::Start() {
+    m_Player = Ref<PlayerCombatAircraft>(Entities().Get<PlayerCombatAircraft>());
+    onFixedUpdate().Add(this, &EnemyCombatAircraft::RandomMoveLogic);
+    onFixedUpdate().Add(this, &EnemyCombatAircraft::AvoidHandler);
+}
+
+void EnemyCombatAircraft::OnDestroy() {
+    if (Level* level = m_Level.get()) level->RemoveSpaceObject(this);
+}
+
+CombatAircraft* EnemyCombatAircraft::GetAircraft() {
+    auto* list = Entities().List(EnemyCombatAircraft::StaticType().name);
+    if (!list || list->empty()) return nullptr;
+    int i = Rng().Range(0, static_cast<int>(list->size()));
+    return dynamic_cast<CombatAircraft*>((*list)[static_cast<size_t>(i)]);
+}
+
+// Every call adds the follow step, also when one is subscribed already: a switch straight from one
+// target to another leaves it subscribed twice; each cancel removes one.
+void EnemyCombatAircraft::ApplyTarget(Aircraft* t) {
+    onFixedUpdate().Add(this, &EnemyCombatAircraft::FollowTargetLogic);
+    GunLaunch();
+    target = Ref<Aircraft>(t);
+}
+
+void EnemyCombatAircraft::CancelTarget() {
+    onFixedUpdate().Remove(this, &EnemyCombatAircraft::FollowTargetLogic);
+    StopGunLaunch();
+    target.Reset();
+}
+
+void EnemyCombatAircraft::ApplyImpact(const IWeaponInfo& w) {
+    CombatAircraft::ApplyImpact(w);
+    // A new waypoint at the next step.
+    targetTime = 1;
+    currentTime = 1;
+}
+
+void EnemyCombatAircraft::DestroyBehaviour(const IWeaponInfo& w) {
+    PlaySpaceSound(m_Death, transform());
+    CombatAircraft::DestroyBehaviour(w);
+}
+
+void EnemyCombatAircraft::NewRandomTarget() {
+    mainTarget = Ref<CombatAircraft>(GetAircraft());
+    Vector3 u = math::Normalized(Rng().InsideUnitSphere());
+    float mapLength = m_Level ? m_Level->MapLength() : 0.0f;
+    float r = Rng().Range(-mapLength, mapLength);
+    m_RandomTarget = r * u;
+    Vector3 around = mainTarget ? mainTarget->transform().position() : transform().position();
+    m_CurrentTarget = around + r * u;
+    m_RandomTarget.y = 0;
+}
+
+void EnemyCombatAircraft::RandomMoveLogic() {
+    if (currentTime >= targetTime) {
+        NewRandomTarget();
+        targetTime = glm::distance(transform().position(), m_CurrentTarget) / Speed();
+        currentTime = 0;
+    }
+    currentTime += Time().fixedDeltaTime;
+    ApplyDirection();
+}
+
+void EnemyCombatAircraft::ApplyDirection() {
+    currentTarget = m_CurrentTarget;
+    Vector3 w = math::Normalized(currentTarget - transform().position());
+    aiDirection = {w.x, w.z};
+    direction = {w.x, 0, w.z};
+}
+
+void EnemyCombatAircraft::AvoidHandler() {
+    Level* level = m_Level.get();
+    if (!level) return;
+    float best = 0;
+    const Vector3 position = transform().position();
+    const GameObject* self = &Component::gameObject();
+    const auto& objects = level->SpaceObjects();
+    for (m_Index = 0; m_Index < static_cast<int>(objects.size()); ++m_Index) {
+        ISpaceObject* o = objects[static_cast<size_t>(m_Index)];
+        if (&o->gameObject() == self) continue;
+        float closeness = 1.0f - std::min(glm::distance(o->transform().position(), position) / AvoidDistance, 1.0f);
+        if (closeness > best) {
+            best = closeness;
+            m_AvoidObject = o;
+        }
+    }
+    if (best > 0) {
+        float k = m_AvoidCurve.Evaluate(best);
+        Vector3 away = math::Normalized(position - m_AvoidObject->transform().position());
+        direction = math::Normalized(direction + k * away);
+    }
+}
+
+void EnemyCombatAircraft::FollowTargetLogic() {
+    PlayerCombatAircraft* player = m_Player.get();
+    Aircraft* t = target.get();
+    if (player && t) {
+        const float dt = Time().fixedDeltaTime;
+        Vector3 middle = (player->transform().position() + t->transform().position()) * 0.5f;
+        Vector3 g = math::Normalized(middle - transform().position());
+        direction = math::MoveTowards(direction, g, dt);
+        direction.y = 0;
+        if (glm::distance(transform().position(), t->transform().position()) > GunRange) {
+            StopGunLaunch();
+            int n = Rng().Range(200, 500);
+            if (m_FrameCount % 500 == n) MissleLaunch();
+        }
+    }
+    m_FrameCount += 1;
+}
+
+void EnemyCombatAircraft::Reflect(Reflector& r) {
+    CombatAircraft::Reflect(r);
+    r.Field("m_Death", m_Death);
+    r.Field("enemySettings", enemySettings);
+    r.Field("m_AvoidCurve", m_AvoidCurve);
+}
+
+} // namespace skyace

@@ -1,0 +1,62 @@
+#include "game/gameplay/space/Gun.h"
+
+#include "game/gameplay/space/Aircraft.h"
+#include "game/gameplay/space/Bullet.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+
+namespace skyace {
+
+void GunSettings::Reflect(Reflector& r) {
+    r.Field("bulletTemplate", bulletTemplate);
+    r.Field("targetRadius", targetRadius);
+    r.Field("destroyDelay", destroyDelay);
+}
+
+void Gun::Initialize() {
+    Weapon::Initialize();
+    owner = Ref<Aircraft>(GetComponentInParent<Aircraft>(true));
+}
+
+void Gun::Launch(Vector3 /*direction*/) {
+    if (isShooting) return;
+    isShooting = true;
+    if (!isSubscribe) {
+        onUpdate().Add(this, &Gun::Fire);
+        isSubscribe = true;
+    }
+}
+
+void Gun::ApplyTarget(ISpaceObject* t) { target = Ref<ISpaceObject>(t); }
+
+void Gun::Fire() {
+    if (time <= 0) {
+        if (!isShooting) {
+            onUpdate().Remove(this, &Gun::Fire);
+            isSubscribe = false;
+            return;
+        }
+        Shoot();
+        time = GetDelay();
+    }
+    time -= Time().fixedDeltaTime;
+}
+
+void Gun::Shoot() {
+    Aircraft* shooter = owner.get();
+    if (shooter && shooter->GetComponent<PlayerCombatAircraft>()) Engine::Current().haptics().Pulse(HapticType::Selection);
+    Bullet* bulletTemplate = gunSettings.bulletTemplate.get();
+    if (!bulletTemplate) return;
+    Level* level = Entities().Get<Level>();
+    GameObject* copy = Engine::Current().scene().Instantiate(bulletTemplate->gameObject(),
+                                                             level ? &level->transform() : nullptr);
+    copy->transform().SetPosition(transform().position());
+    copy->transform().SetRotation(transform().rotation());
+    auto* bullet = copy->GetComponent<Bullet>();
+    if (!bullet) return;
+    ++m_Shots;
+    float speed = (shooter ? shooter->Speed() : 0.0f) + GetSpeed();
+    bullet->Launch(shooter, *this, transform().forward(), target.get(), speed, gunSettings.destroyDelay);
+}
+
+} // namespace skyace

@@ -1,0 +1,143 @@
+#include "game/gameplay/space/Level.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/core/CoreEngine.h"
+#include "game/core/StaticInstances.h"
+#include "game/gameplay/space/BackgroundCamera.h"
+#include "game/gameplay/space/EnemyCombatAircraft.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/repositories/EnemyData.h"
+#include "game/repositories/PlayerStorage.h"
+#include "game/repositories/StorageRepository.h"
+#include "game/services/GAProvider.h"
+#include "game/ui/components/IViewManager.h"
+
+namespace skyace {
+namespace {
+// Analytics only when the scene has its provider.
+GAProvider* Analytics() {
+    return StaticInstances::HasInstance<GAProvider>() ? StaticInstances::GetInstance<GAProvider>() : nullptr;
+}
+} // namespace
+
+void Level::Initialize() {
+    CoreBehaviour::Initialize();
+    m_Result->kills = 0;
+    m_SpaceObjects.clear();
+    ApplyEnemies();
+    ApplyPlayer();
+}
+
+void Level::ApplyEnemies() {
+    m_Enemies.clear();
+    auto* enemyTemplate = Assets().Get<EnemyCombatAircraft>("EnemyCombatAircraft");
+    Random& rng = Rng();
+    for (auto& data : m_EnemiesData) {
+        if (!enemyTemplate) {
+            Log::Error("Level: no 'EnemyCombatAircraft' template; enemies are not spawned");
+            break;
+        }
+        EnemyCombatAircraft* enemy = Create(enemyTemplate);
+        m_Enemies.emplace_back(enemy);
+        // One of the four quadrants, at least 40 units from both axes.
+        int a = rng.Range(0, 2);
+        float x = rng.Range(40.0f, m_MapLength);
+        int b = rng.Range(0, 2);
+        float z = rng.Range(40.0f, m_MapLength);
+        enemy->transform().SetPosition({a == 0 ? -x : x, 0, b == 0 ? -z : z});
+        if (EnemyData* d = data.get()) enemy->ApplyParts(*d->Get());
+        else Log::Error("Level: an enemy loadout is missing");
+    }
+}
+
+void Level::ApplyPlayer() {
+    m_Player = Ref<PlayerCombatAircraft>(GetComponentInChildren<PlayerCombatAircraft>());
+    PlayerCombatAircraft* player = m_Player.get();
+    if (!player) {
+        Log::Error("Level '" + gameObject().name + "' holds no player aircraft");
+        return;
+    }
+    if (auto* storage = Storage().Get<PlayerStorage>()) player->ApplyParts(storage->Data());
+    else Log::Error("Level: no PlayerStorage; the player's aircraft is not equipped");
+    if (auto* background = Entities().Get<BackgroundCamera>()) background->Play(player);
+}
+
+void Level::Start() {
+    if (GAProvider* ga = Analytics()) ga->LevelStart(Index);
+    OnChange.Raise(*this);
+}
+
+void Level::AddSpaceObject(ISpaceObject* value) {
+    if (!value) return;
+    if (std::find(m_SpaceObjects.begin(), m_SpaceObjects.end(), value) == m_SpaceObjects.end())
+        m_SpaceObjects.push_back(value);
+}
+
+void Level::RemoveSpaceObject(ISpaceObject* value) {
+    auto it = std::find(m_SpaceObjects.begin(), m_SpaceObjects.end(), value);
+    if (it != m_SpaceObjects.end()) m_SpaceObjects.erase(it);
+}
+
+void Level::ApplyKill(Aircraft* owner, Aircraft* value) {
+    Ref<Aircraft> ownerRef(owner), valueRef(value);
+    OnKill.Raise(ownerRef.get(), valueRef.get());
+    bool enemyKilled = false;
+    if (auto* enemy = dynamic_cast<EnemyCombatAircraft*>(valueRef.get())) {
+        std::erase_if(m_Enemies, [&](const Ref<EnemyCombatAircraft>& e) { return e.Raw() == enemy; });
+        enemyKilled = true;
+    }
+    Aircraft* killer = ownerRef.get();
+    if (killer && dynamic_cast<PlayerCombatAircraft*>(killer) && enemyKilled) {
+        m_Result->kills += 1;
+        if (auto* storage = Storage().Get<PlayerStorage>()) {
+            storage->Data().Kills += 1;
+            if (GAProvider* ga = Analytics()) ga->Kill(storage->Data().Kills);
+            storage->Apply();
+        }
+        OnChange.Raise(*this);
+    } else if (valueRef && dynamic_cast<PlayerCombatAircraft*>(valueRef.get())) {
+        if (GAProvider* ga = Analytics()) ga->LevelFail(Index);
+        Complete(true);
+    }
+    if (m_Enemies.empty()) {
+        if (GAProvider* ga = Analytics()) ga->LevelComplete(Index);
+        Complete(false);
+    }
+}
+
+void Level::Complete(bool isFail) {
+    if (m_Result->complete) return;
+    m_Result->complete = true;
+    m_Result->failed = isFail;
+    // Not tied to the level: the modal opens even when the level is destroyed during the wait.
+    std::shared_ptr<Result> result = m_Result;
+    Engine::Current().scheduler().Invoke(ResultDelay, [result, isFail] {
+        if (!StaticInstances::HasInstance<CoreEngine>()) return;
+        if (IViewManager* manager = StaticInstances::GetInstance<CoreEngine>()->Manager())
+            manager->Modal(isFail ? "FailView" : "CompleteView", result->kills);
+    });
+}
+
+void Level::ApplyDamage(float value) {
+    auto* storage = Storage().Get<PlayerStorage>();
+    if (!storage) return;
+    storage->Data().TotalDamage += value;
+    storage->Apply();
+}
+
+void Level::Dispose() {
+    if (IsDisposed()) return;
+    OnChange.Clear();
+    if (auto* background = Entities().Get<BackgroundCamera>()) background->Stop();
+    CoreBehaviour::Dispose();
+}
+
+void Level::Reflect(Reflector& r) {
+    CoreBehaviour::Reflect(r);
+    r.Field("m_MapLength", m_MapLength);
+    r.Field("m_EnemiesData", m_EnemiesData);
+}
+
+} // namespace skyace

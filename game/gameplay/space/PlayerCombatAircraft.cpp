@@ -1,0 +1,73 @@
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+
+#include "engine/core/Log.h"
+#include "game/gameplay/space/Gun.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/Slot.h"
+#include "game/gameplay/space/SpaceSound.h"
+#include "game/repositories/PlayerStorage.h"
+#include "game/repositories/StorageRepository.h"
+#include "game/repositories/ShopStorage.h"
+
+namespace skyace {
+
+void PlayerCombatAircraft::Awake() {
+    m_CameraRig = Ref<engine::CameraRig>(Engine::Current().scene().FindObjectOfType<engine::CameraRig>());
+    if (engine::CameraRig* rig = m_CameraRig.get()) rig->Follow(&transform());
+    if (Level* level = GetComponentInParent<Level>(true)) level->AddSpaceObject(this);
+}
+
+void PlayerCombatAircraft::OnDestroy() {
+    if (Level* level = GetComponentInParent<Level>(true)) level->RemoveSpaceObject(this);
+}
+
+void PlayerCombatAircraft::MoveHandler() {
+    CombatAircraft::MoveHandler();
+    // The camera follows in step with the physics, not a frame behind.
+    if (engine::CameraRig* rig = m_CameraRig.get()) rig->ManualUpdate();
+}
+
+int PlayerCombatAircraft::MissleLaunch() {
+    int i = CombatAircraft::MissleLaunch();
+    if (i < 0) return i;
+    if (auto* player = Storage().Get<PlayerStorage>()) player->ApplyMissle(i);
+    if (auto* shop = Storage().Get<ShopStorage>()) shop->GetPart(missleSlots[static_cast<size_t>(i)]->Missle).CurrentCount -= 1;
+    Engine::Current().haptics().Pulse(HapticType::Light);
+    return i;
+}
+
+void PlayerCombatAircraft::ApplyImpact(const IWeaponInfo& w) {
+    CombatAircraft::ApplyImpact(w);
+    float r = TotalArmor() != 0 ? w.GetDamage() / TotalArmor() : 1.0f;
+    HapticType pulse = r < 0.15f ? HapticType::Selection
+                       : r < 0.35f ? HapticType::Light
+                       : r < 0.75f ? HapticType::Medium
+                                   : HapticType::Heavy;
+    Engine::Current().haptics().Pulse(pulse);
+    OnDamage.Raise(Armor(), TotalArmor());
+}
+
+void PlayerCombatAircraft::ApplyTarget(Aircraft* t) {
+    Log::Info("Apply " + DescribeObject(t));
+    target = Ref<Aircraft>(t);
+    if (gunSlot)
+        if (auto* gun = dynamic_cast<Gun*>(gunSlot->GetWeapon())) gun->ApplyTarget(t);
+}
+
+void PlayerCombatAircraft::CancelTarget() {
+    Log::Info("Cancel " + DescribeObject(target.get()));
+    target.Reset();
+}
+
+void PlayerCombatAircraft::DestroyBehaviour(const IWeaponInfo& w) {
+    PlaySpaceSound(m_Death, transform());
+    CombatAircraft::DestroyBehaviour(w);
+}
+
+void PlayerCombatAircraft::Reflect(Reflector& r) {
+    CombatAircraft::Reflect(r);
+    r.Field("m_Death", m_Death);
+    r.Field("_settings", _settings);
+}
+
+} // namespace skyace

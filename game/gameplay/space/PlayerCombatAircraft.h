@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/render/CameraRig.h"
+#include "game/gameplay/space/CombatAircraft.h"
+
+namespace skyace {
+
+class Level;
+
+// The player's aircraft: reports every hit with a haptic pulse and an event, aims its bullets at its
+// target, pays for every missile it launches out of the player's stock, and moves the camera rig
+// after each flight step.
+class PlayerCombatAircraft : public CombatAircraft {
+    SKY_TYPE(PlayerCombatAircraft, CombatAircraft)
+public:
+    struct Settings {
+        std::string playerCombatAircraftUserInterface; // the head-up marker's template
+        void Reflect(Reflector& r) { r.Field("playerCombatAircraftUserInterface", playerCombatAircraftUserInterface); }
+    };
+
+    PlayerCombatAircraft() = default;
+    PlayerCombatAircraft(const PlayerCombatAircraft& o)
+        : CombatAircraft(o), m_Death(o.m_Death), _settings(o._settings) {}
+
+    std::string m_Death; // sound when destroyed
+    Settings _settings;
+
+    // Armour left and full armour, after every impact.
+    Event<float, float> OnDamage;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void MoveHandler() override;
+    int MissleLaunch() override;
+    void ApplyImpact(const IWeaponInfo& w) override;
+    void ApplyTarget(Aircraft* t) override;
+    void CancelTarget() override;
+    void DestroyBehaviour(const IWeaponInfo& w) override;
+
+    engine::CameraRig* cameraRig() const { return m_CameraRig.get(); }
+
+    void Reflect(Reflector& r) override;
+
+private:
+    Ref<engine::CameraRig> m_CameraRig;
+};
+
+} // namespace skyace

@@ -1,0 +1,70 @@
+#include "game/gameplay/space/PlayerControl.h"
+
+#include "engine/core/Log.h"
+#include "game/gameplay/space/Joystick.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+
+namespace skyace {
+
+void PlayerControl::Initialize() {
+    CoreBehaviour::Initialize();
+    m_Player = Ref<PlayerCombatAircraft>(GetComponentInChildren<PlayerCombatAircraft>(true));
+    targetMovable = Ref<IMoveable>(m_Player.get());
+    m_Joystick = Ref<DynamicJoystick>(Entities().Get<DynamicJoystick>());
+    if (DynamicJoystick* j = m_Joystick.get()) {
+        // Made once, never removed.
+        j->OnUp.Add(this, &PlayerControl::StopMoveControl);
+        j->OnChange.Add(this, &PlayerControl::MoveControlHandler);
+    } else {
+        Log::Error("PlayerControl: no joystick; the aircraft is steered by keys only");
+    }
+    Play();
+    onUpdate().Add(this, &PlayerControl::UpdateHandler);
+}
+
+void PlayerControl::Play() {
+    if (PlayerCombatAircraft* p = m_Player.get()) p->ApplyMove(true);
+}
+
+void PlayerControl::Stop() {
+    if (PlayerCombatAircraft* p = m_Player.get()) p->ApplyMove(false);
+}
+
+void PlayerControl::MoveControlHandler(Vector2 d) {
+    if (IMoveable* m = targetMovable.get()) m->Move(d);
+}
+
+void PlayerControl::StopMoveControl() {
+    if (IMoveable* m = targetMovable.get()) m->StopMove();
+}
+
+void PlayerControl::UpdateHandler() {
+    const engine::Input& in = Engine::Current().input();
+    PlayerCombatAircraft* p = m_Player.get();
+    if (p) {
+        if (in.GetKeyDown(Key::LeftAlt)) p->MissleLaunch();
+        if (in.GetKeyDown(Key::Space)) p->GunLaunch();
+        else if (in.GetKeyUp(Key::Space)) p->StopGunLaunch();
+    }
+    SteerWithKeys();
+}
+
+void PlayerControl::SteerWithKeys() {
+    const engine::Input& in = Engine::Current().input();
+    auto held = [&](Key a, Key b) { return in.GetKey(a) || in.GetKey(b); };
+    Vector2 stick(static_cast<float>(held(Key::Right, Key::D)) - static_cast<float>(held(Key::Left, Key::A)),
+                  static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S)));
+    DynamicJoystick* j = m_Joystick.get();
+    if (glm::length(stick) > 0) {
+        m_KeysSteering = true;
+        stick = glm::normalize(stick);
+        if (j) j->Deflect(stick);
+        else MoveControlHandler(stick);
+    } else if (m_KeysSteering) {
+        m_KeysSteering = false;
+        if (j) j->Release();
+        else StopMoveControl();
+    }
+}
+
+} // namespace skyace

@@ -1,0 +1,35 @@
+#pragma once
+#include "game/core/CoreBehaviour.h"
+
+namespace skyace {
+
+class DynamicJoystick;
+class IMoveable;
+class PlayerCombatAircraft;
+
+// Binds the on-screen joystick and the keys to the player's aircraft: every stick report becomes
+// the commanded direction, letting go holds the current heading; left Alt launches a missile and
+// Space holds the gun's trigger. On a desktop the arrow keys and WASD push the stick.
+class PlayerControl : public CoreBehaviour {
+    SKY_TYPE(PlayerControl, CoreBehaviour)
+public:
+    void Initialize() override;
+    void Play();
+    void Stop();
+    void MoveControlHandler(Vector2 d);
+    void StopMoveControl();
+    void UpdateHandler();
+
+    PlayerCombatAircraft* player() const { return m_Player.get(); }
+    DynamicJoystick* joystick() const { return m_Joystick.get(); }
+
+private:
+    void SteerWithKeys();
+
+    Ref<IMoveable> targetMovable;
+    Ref<DynamicJoystick> m_Joystick;
+    Ref<PlayerCombatAircraft> m_Player;
+    bool m_KeysSteering = false;
+};
+
+} // namespace skyace
