@@ -61,6 +61,16 @@ Options ParseOptions(int argc, char** argv) {
                     if (k <= 0) throw std::invalid_argument("not positive");
                     o.level = k;
                 }
+            } else if (a == "--autoplay") {
+                o.autoplay = true;
+            } else if (a == "--levels") {
+                if (auto v = value(i, a)) {
+                    int n = std::stoi(*v);
+                    if (n <= 0) throw std::invalid_argument("not positive");
+                    o.levels = n;
+                }
+            } else if (a == "--record") {
+                if (auto v = value(i, a)) o.record = *v;
             } else {
                 o.errors.push_back("unknown option " + a);
             }
@@ -68,6 +78,7 @@ Options ParseOptions(int argc, char** argv) {
             o.errors.push_back("bad value for " + a);
         }
     }
+    if (o.levels > 0 && !o.autoplay) o.errors.push_back("--levels needs --autoplay");
     return o;
 }
 
@@ -82,7 +93,10 @@ std::string Usage() {
            "  --fullscreen        fill the screen\n"
            "  --screenshot FILE   write a PNG of the last frame when the run ends (needs the window)\n"
            "  --bench-frames N    draw N frames of a battle as fast as possible and print frame times\n"
-           "  --level K           start straight into level K (1 is the first)\n";
+           "  --level K           start straight into level K (1 is the first)\n"
+           "  --autoplay          a bot flies the player's aircraft through the levels\n"
+           "  --levels N          with --autoplay: play N levels, print how each went, then quit\n"
+           "  --record FILE       write every aircraft's flight, step by step, to a CSV file\n";
 }
 
 } // namespace app

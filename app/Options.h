@@ -19,6 +19,9 @@ struct Options {
     std::string screenshot;       // a PNG of the last frame, written when the run ends
     int benchFrames = 0;          // > 0: time this many frames of a battle and print the figures
     std::optional<int> level;     // start straight into this level (1 is the first)
+    bool autoplay = false;        // a bot flies the player's aircraft
+    int levels = 0;               // with --autoplay: play this many levels, then quit (0: on and on)
+    std::string record;           // a CSV flight record of every physics step
     bool help = false;
     std::vector<std::string> errors;
 };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/BenchBattle.h"
 #include "app/FrameBench.h"
 #include "engine/Engine.h"
@@ -43,6 +44,10 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
     if (options.benchFrames > 0 && !options.level) BuildBenchBattle(engine);
     else engine.LoadScene("Game");
 
+    std::unique_ptr<AutoplayRun> autoplay;
+    if (options.autoplay || !options.record.empty()) autoplay = std::make_unique<AutoplayRun>(engine, options, std::cout);
+    if (options.autoplay && options.headless) return autoplay->RunHeadless(stop);
+
     if (options.benchFrames > 0) {
         auto* window = dynamic_cast<engine::SdlBackend*>(&backend);
         if (!window) return 2;
@@ -55,7 +60,14 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
         engine::LoopSettings loop;
         loop.runFor = options.runFor;
         loop.stop = stop;
+        // A bot given a number of levels ends the run when it has played them.
+        static volatile std::sig_atomic_t botDone = 0;
+        if (autoplay && options.levels > 0) {
+            loop.stop = &botDone;
+            loop.onFrame = [&](float) { botDone = autoplay->Finished() || (stop && *stop); };
+        }
         engine::RunMainLoop(engine, backend, loop);
+        if (autoplay) autoplay->PrintSummary();
     }
     if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) return 1;
     return 0;

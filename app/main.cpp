@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "engine/Engine.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
 
     engine::EngineOptions eo;
     eo.dataDir = options.dataDir;
+    app::ScratchDir scratch; // a bot plays as a new player and leaves the player's saves alone
+    if (eo.dataDir.empty() && options.autoplay) eo.dataDir = scratch.Create();
     if (eo.dataDir.empty() && !options.headless) eo.dataDir = engine::SdlBackend::UserDataDirectory("Skyace", "Skyace");
     if (!options.assetsDir.empty()) eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;

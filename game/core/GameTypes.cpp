@@ -3,6 +3,8 @@
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/WorldSpace.h"
+#include "game/gameplay/autopilot/Autopilot.h"
+#include "game/gameplay/autopilot/AutoplaySession.h"
 #include "game/gameplay/space/Aircraft.h"
 #include "game/gameplay/space/BackgroundCamera.h"
 #include "game/gameplay/space/Bullet.h"
@@ -96,6 +98,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<PlayerControl>();
     types.Register<BackgroundCamera>();
     types.Register<DepthTexture>();
+    types.Register<Autopilot>();
+    types.Register<AutoplaySession>();
 }
 
 } // namespace skyace

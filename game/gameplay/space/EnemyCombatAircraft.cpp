@@ -14,6 +14,10 @@ void EnemyCombatAircraft::Awake() {
 void EnemyCombatAircraft::Initialize() {
     CombatAircraft::Initialize();
     aiDirection = Vector2(0);
+    if (auto* marker = markers::Create<IEnemyMarker>(*this, enemySettings.enemyInfoUserInterface, m_EnemyInfo)) {
+        marker->Initialize(*this);
+        marker->ApplyAircraftInfo(1);
+    }
     mainTarget = Ref<CombatAircraft>(GetAircraft());
     ApplyMove(true);
 }
@@ -26,6 +30,7 @@ void EnemyCombatAircraft::Start() {
 
 void EnemyCombatAircraft::OnDestroy() {
     if (Level* level = m_Level.get()) level->RemoveSpaceObject(this);
+    markers::Dispose(m_EnemyInfo);
 }
 
 CombatAircraft* EnemyCombatAircraft::GetAircraft() {
@@ -51,6 +56,7 @@ void EnemyCombatAircraft::CancelTarget() {
 
 void EnemyCombatAircraft::ApplyImpact(const IWeaponInfo& w) {
     CombatAircraft::ApplyImpact(w);
+    if (IEnemyMarker* marker = enemyInfo()) marker->ApplyAircraftInfo(TotalArmor() != 0 ? Armor() / TotalArmor() : 0);
     // A new waypoint at the next step.
     targetTime = 1;
     currentTime = 1;

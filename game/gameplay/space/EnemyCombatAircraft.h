@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/math/Curve.h"
+#include "game/gameplay/space/AircraftMarkers.h"
 #include "game/gameplay/space/CombatAircraft.h"
 
 namespace skyace {
@@ -58,6 +59,7 @@ public:
     int FrameCount() const { return m_FrameCount; }
     void SetFrameCount(int n) { m_FrameCount = n; }
     Vector2 AiDirection() const { return aiDirection; }
+    IEnemyMarker* enemyInfo() const { return dynamic_cast<IEnemyMarker*>(m_EnemyInfo.get()); }
 
     void Reflect(Reflector& r) override;
 
@@ -77,6 +79,7 @@ private:
     Vector3 m_CurrentTarget{0};
     Ref<PlayerCombatAircraft> m_Player;
     int m_FrameCount = 0;
+    Ref<Component> m_EnemyInfo;
 };
 
 } // namespace skyace

@@ -1,6 +1,7 @@
 #include "game/gameplay/space/PlayerCombatAircraft.h"
 
 #include "engine/core/Log.h"
+#include "game/gameplay/space/EnemyCombatAircraft.h"
 #include "game/gameplay/space/Gun.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/Slot.h"
@@ -15,6 +16,24 @@ void PlayerCombatAircraft::Awake() {
     m_CameraRig = Ref<engine::CameraRig>(Engine::Current().scene().FindObjectOfType<engine::CameraRig>());
     if (engine::CameraRig* rig = m_CameraRig.get()) rig->Follow(&transform());
     if (Level* level = GetComponentInParent<Level>(true)) level->AddSpaceObject(this);
+}
+
+void PlayerCombatAircraft::Initialize() {
+    CombatAircraft::Initialize();
+    if (auto* marker = markers::Create<IPlayerMarker>(*this, _settings.playerCombatAircraftUserInterface,
+                                                      m_UserInterface)) {
+        marker->Initialize(*this);
+        marker->SetSearchTargetAngle(weaponSettings.searchTargetAngle);
+    }
+}
+
+IPlayerMarker* PlayerCombatAircraft::userInterface() const {
+    return dynamic_cast<IPlayerMarker*>(m_UserInterface.get());
+}
+
+void PlayerCombatAircraft::OnDisable() {
+    CombatAircraft::OnDisable();
+    markers::Dispose(m_UserInterface);
 }
 
 void PlayerCombatAircraft::OnDestroy() {
@@ -52,11 +71,13 @@ void PlayerCombatAircraft::ApplyTarget(Aircraft* t) {
     target = Ref<Aircraft>(t);
     if (gunSlot)
         if (auto* gun = dynamic_cast<Gun*>(gunSlot->GetWeapon())) gun->ApplyTarget(t);
+    if (IPlayerMarker* marker = userInterface()) marker->ApplyTarget(t ? t->GetComponent<EnemyCombatAircraft>() : nullptr);
 }
 
 void PlayerCombatAircraft::CancelTarget() {
     Log::Info("Cancel " + DescribeObject(target.get()));
     target.Reset();
+    if (IPlayerMarker* marker = userInterface()) marker->CancelTarget();
 }
 
 void PlayerCombatAircraft::DestroyBehaviour(const IWeaponInfo& w) {

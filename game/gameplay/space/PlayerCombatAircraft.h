@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/CameraRig.h"
+#include "game/gameplay/space/AircraftMarkers.h"
 #include "game/gameplay/space/CombatAircraft.h"
 
 namespace skyace {
@@ -31,6 +32,8 @@ public:
     Event<float, float> OnDamage;
 
     void Awake() override;
+    void Initialize() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void MoveHandler() override;
@@ -41,11 +44,13 @@ public:
     void DestroyBehaviour(const IWeaponInfo& w) override;
 
     engine::CameraRig* cameraRig() const { return m_CameraRig.get(); }
+    IPlayerMarker* userInterface() const;
 
     void Reflect(Reflector& r) override;
 
 private:
     Ref<engine::CameraRig> m_CameraRig;
+    Ref<Component> m_UserInterface;
 };
 
 } // namespace skyace

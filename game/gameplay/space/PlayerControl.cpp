@@ -16,7 +16,7 @@ void PlayerControl::Initialize() {
         j->OnUp.Add(this, &PlayerControl::StopMoveControl);
         j->OnChange.Add(this, &PlayerControl::MoveControlHandler);
     } else {
-        Log::Error("PlayerControl: no joystick; the aircraft is steered by keys only");
+        Log::Info("PlayerControl: no joystick on screen; the aircraft is steered by keys");
     }
     Play();
     onUpdate().Add(this, &PlayerControl::UpdateHandler);

@@ -1,0 +1,32 @@
+#include "game/gameplay/space/AircraftMarkers.h"
+
+#include "engine/Engine.h"
+#include "game/core/CoreBehaviour.h"
+
+namespace skyace::markers {
+
+engine::Component* Create(CoreBehaviour& creator, const std::string& path, bool (*fits)(engine::Component&)) {
+    if (path.empty()) return nullptr;
+    auto* list = creator.Entities().List("ViewInteractables");
+    if (!list || list->empty()) return nullptr;
+    engine::GameObject* t = creator.Assets().Get(path);
+    if (!t) return nullptr;
+    engine::GameObject* copy = engine::Engine::Current().scene().Instantiate(*t, &list->front()->transform());
+    copy->transform().SetLocalPosition(engine::Vector3(0));
+    for (auto& c : copy->Components())
+        if (fits(*c)) return c.get();
+    return nullptr;
+}
+
+void Dispose(engine::Ref<engine::Component>& handle) {
+    engine::Component* c = handle.get();
+    if (!c) return;
+    if (auto* core = dynamic_cast<CoreBehaviour*>(c)) {
+        if (!core->IsDisposed()) core->Dispose();
+    } else if (c->HasGameObject()) {
+        engine::Destroy(&c->gameObject());
+    }
+    handle.Reset();
+}
+
+} // namespace skyace::markers
