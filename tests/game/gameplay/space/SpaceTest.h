@@ -35,6 +35,7 @@ public:
     std::vector<Opened> modals;
     void Push(const std::string&) override {}
     void Pop() override {}
+    engine::Canvas* CurrentCanvas() const override { return nullptr; }
     void Modal(const std::string& view, int data) override {
         modals.push_back({view, data, engine::Engine::Current().clock().time});
     }
