@@ -27,12 +27,7 @@ void ShopView::Initialize() {
         player->OnChanged.Add(this, &ShopView::ApplyBarsData);
         m_Player = engine::Ref<PlayerStorage>(player);
     }
-    ISProvider* ads = Ads();
-    OnRewardReady(ads && ads->IsRewardReady());
-    if (ads && !m_Listening) {
-        ads->OnRewardReady.AddListener(this, &ShopView::OnRewardReady);
-        m_Listening = true;
-    }
+    ListenToAds();
     if (GAProvider* ga = Analytics()) ga->View("SHOP");
 }
 
@@ -51,6 +46,23 @@ void ShopView::ApplyBarsData(PlayerStorage::StorageData&) {
     if (!player || !StaticInstances::HasInstance<PartsStorage>()) return;
     AircraftStats stats = AircraftStats::Of(player->Data(), *StaticInstances::GetInstance<PartsStorage>());
     stats.ApplyTo(tabSettings.Speed.get(), tabSettings.Power.get(), tabSettings.React.get(), tabSettings.Armor.get());
+}
+
+void ShopView::ListenToAds() {
+    ISProvider* ads = Ads();
+    OnRewardReady(ads && ads->IsRewardReady());
+    if (!ads) return;
+    // Once only, however often this runs.
+    ads->OnRewardReady.RemoveListener(this, &ShopView::OnRewardReady);
+    ads->OnRewardReady.AddListener(this, &ShopView::OnRewardReady);
+    m_Listening = true;
+}
+
+void ShopView::Start() {
+    ViewBase::Start();
+    // The ad provider starts its events afresh before its first frame, dropping listeners added
+    // before that: a screen shown during the start-up (the first hangar) listens again now.
+    if (m_Listening) ListenToAds();
 }
 
 void ShopView::OnRewardReady(bool value) {

@@ -31,6 +31,7 @@ public:
     void ApplyMissleSlots();
     void ApplyBarsData(PlayerStorage::StorageData& data);
     void OnRewardReady(bool value);
+    void Start() override;
     void GetMoney(int value);
     void Pop();
     void OnDisable() override;
@@ -44,6 +45,7 @@ public:
     TabSettings tabSettings;
 
 private:
+    void ListenToAds();
     engine::Ref<engine::GameObject> m_GetMoney;
     engine::Ref<PlayerStorage> m_Player;
     bool m_Listening = false;

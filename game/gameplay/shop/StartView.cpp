@@ -21,12 +21,7 @@ void StartView::Initialize() {
     ViewBase::Initialize();
     ApplyMissleSlots();
     ApplyBarsData();
-    ISProvider* ads = Ads();
-    OnRewardReady(ads && ads->IsRewardReady());
-    if (ads && !m_Listening) {
-        ads->OnRewardReady.AddListener(this, &StartView::OnRewardReady);
-        m_Listening = true;
-    }
+    ListenToAds();
 }
 
 int StartView::SlotCount() const {
@@ -55,6 +50,23 @@ void StartView::ApplyBarsData() {
 void StartView::ChangeAircraftHandler() {
     ApplyMissleSlots();
     ApplyBarsData();
+}
+
+void StartView::ListenToAds() {
+    ISProvider* ads = Ads();
+    OnRewardReady(ads && ads->IsRewardReady());
+    if (!ads) return;
+    // Once only, however often this runs.
+    ads->OnRewardReady.RemoveListener(this, &StartView::OnRewardReady);
+    ads->OnRewardReady.AddListener(this, &StartView::OnRewardReady);
+    m_Listening = true;
+}
+
+void StartView::Start() {
+    ViewBase::Start();
+    // The ad provider starts its events afresh before its first frame, dropping listeners added
+    // before that: a screen shown during the start-up (the first hangar) listens again now.
+    if (m_Listening) ListenToAds();
 }
 
 void StartView::OnRewardReady(bool value) {

@@ -32,6 +32,7 @@ public:
     void ApplyMissleSlots();
     void ChangeAircraftHandler();
     void OnRewardReady(bool value);
+    void Start() override;
     void GetMoney(int value);
     void Shop();
     void StartGame();
@@ -49,6 +50,7 @@ public:
     TabSettings tabSettings;
 
 private:
+    void ListenToAds();
     engine::Ref<engine::GameObject> m_GetMoney;
     bool m_Listening = false;
 };

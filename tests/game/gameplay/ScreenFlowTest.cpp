@@ -9,6 +9,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
+#include "game/core/Utils.h"
+#include "game/gameplay/shop/CoinsInfo.h"
 #include "game/gameplay/shop/ShopView.h"
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
@@ -169,4 +171,51 @@ TEST_F(ScreenFlowTest, AnEmptySlotOpensTheMissileChoiceWhichFillsItAndRestoresTh
     Click(*start, "Slot1");
     EXPECT_EQ(Player().Data().Slots()[1], "");
     EXPECT_EQ(vm().OpenModalCount(), 0u);
+}
+
+TEST_F(ScreenFlowTest, TheHangarsVideoButtonFollowsTheAdvertAndCreditsItsCoins) {
+    engine().ads().settings.fillRate = 1.0f;
+    engine().ads().settings.showFailRate = 0.0f;
+    auto* ads = StaticInstances::GetInstance<ISProvider>();
+    auto* start = Screen<StartView>("StartView");
+    engine::GameObject* button = nullptr;
+    for (auto* b : start->GetComponentsInChildren<engine::Button>(true))
+        if (b->gameObject().name == "GetMoney") button = &b->gameObject();
+    ASSERT_NE(button, nullptr);
+    Frames(150); // the network fills a rewarded video
+    ASSERT_TRUE(ads->IsRewardReady());
+    EXPECT_TRUE(button->activeSelf());
+    auto* coins = start->GetComponentInChildren<CoinsInfo>();
+    ASSERT_NE(coins, nullptr);
+    int before = Money().SoftMoney();
+
+    engine().analytics().ClearEvents();
+    Click(*start, "GetMoney");
+    Frames(400);
+    EXPECT_EQ(Money().SoftMoney(), before + 200);
+    std::string label;
+    for (auto* t : coins->GetComponentsInChildren<engine::Text>())
+        if (t->gameObject().name == "Value") label = t->text;
+    EXPECT_EQ(label, Utils::ToMoneyFormat(before + 200));
+    bool reported = false;
+    for (const auto& e : engine().analytics().Events()) reported |= e.name == "GET_MONEY_START";
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(ScreenFlowTest, AChoiceDuringTheClosingStoresAgainWithoutASecondPop) {
+    vm().Push("ShopView");
+    vm().Pop(); // back on a fresh hangar: stack [StartView]
+    auto* start = Screen<StartView>("StartView");
+    Click(*start, "Slot0");
+    auto* choice = vm().GetModal<MissleSelectView>();
+    ASSERT_NE(choice, nullptr);
+    auto* item = choice->GetComponentInChildren<MissleItem>();
+    item->Select(false); // switching off chooses nothing
+    EXPECT_EQ(Player().Data().Slots()[0], "");
+    EXPECT_EQ(vm().OpenModalCount(), 1u);
+    item->Select(true);
+    item->Select(true);
+    EXPECT_EQ(Player().Data().Slots()[0], "Missle_0");
+    EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
+    EXPECT_EQ(Screen<StartView>("StartView"), start);
 }
