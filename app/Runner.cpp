@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
-#include "app/BenchBattle.h"
 #include "app/FrameBench.h"
+#include "app/LevelStart.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
@@ -31,22 +31,25 @@ std::unique_ptr<engine::Backend> CreateBackend(const Options& options, engine::E
 }
 
 namespace {
-// Level numbers on the command line count from 1; the stored index of the level to play from 0.
-void StartAt(engine::Engine& engine, int level) {
-    engine.prefs().SetInt("CurrentLevel", level - 1);
-    engine::Log::Info("starting at level " + std::to_string(level));
-}
+// The benchmark's battle when no level is named: a late level with many aircraft.
+constexpr int BenchLevel = 9;
 } // namespace
 
 int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& options,
             const volatile std::sig_atomic_t* stop) {
-    if (options.level) StartAt(engine, *options.level);
-    if (options.benchFrames > 0 && !options.level) BuildBenchBattle(engine);
-    else engine.LoadScene("Game");
+    // The benchmark times a battle flown by the bot, so that it keeps fighting.
+    Options run = options;
+    if (run.benchFrames > 0) {
+        if (!run.level) run.level = BenchLevel;
+        run.autoplay = true;
+    }
+    engine.LoadScene("Game");
+    if (run.level && !ChooseLevel(engine, *run.level)) return 2;
 
     std::unique_ptr<AutoplayRun> autoplay;
-    if (options.autoplay || !options.record.empty()) autoplay = std::make_unique<AutoplayRun>(engine, options, std::cout);
-    if (options.autoplay && options.headless) return autoplay->RunHeadless(stop);
+    if (run.autoplay || !run.record.empty()) autoplay = std::make_unique<AutoplayRun>(engine, run, std::cout);
+    if (run.autoplay && run.headless) return autoplay->RunHeadless(stop);
+    if (run.level) EnterBattle(engine);
 
     if (options.benchFrames > 0) {
         auto* window = dynamic_cast<engine::SdlBackend*>(&backend);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions eo;
     eo.dataDir = options.dataDir;
     app::ScratchDir scratch; // a bot plays as a new player and leaves the player's saves alone
-    if (eo.dataDir.empty() && options.autoplay) eo.dataDir = scratch.Create();
+    if (eo.dataDir.empty() && (options.autoplay || options.benchFrames > 0)) eo.dataDir = scratch.Create();
     if (eo.dataDir.empty() && !options.headless) eo.dataDir = engine::SdlBackend::UserDataDirectory("Skyace", "Skyace");
     if (!options.assetsDir.empty()) eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;

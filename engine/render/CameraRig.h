@@ -15,9 +15,9 @@ class CameraRig : public Component {
     SKY_TYPE(CameraRig, Component)
 public:
     Ref<Transform> target;
-    float height = 40.0f;    // above the aim point
-    float distance = 26.0f;  // back from the aim point along the view's heading
-    float lookAhead = 10.0f; // aim this far ahead of the target along its heading
+    float height = 60.0f;    // above the aim point
+    float distance = 30.0f;  // back from the aim point along the view's heading
+    float lookAhead = 12.0f; // aim this far ahead of the target along its heading
     float aimOffset = 8.0f;  // and this far along the view's heading, putting the target low in frame
     float smoothTime = 0.3f; // seconds over which the heading used for the look-ahead settles
     bool followHeading = false; // turn the view with the target, or keep it facing world +z

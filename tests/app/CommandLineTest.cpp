@@ -28,3 +28,41 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheUsage) {
     }
     EXPECT_EQ(RunGame("--help").exitCode, 0);
 }
+
+namespace {
+std::string InDir(const TempDir& dir) {
+    return " --assets '" SKYACE_ASSETS_DIR "' --data-dir '" + dir.path() + "'";
+}
+} // namespace
+
+TEST(CommandLine, ALevelNumberStartsStraightIntoThatBattleInTheWindow) {
+    TempDir dir;
+    RunResult r = RunGame("--level 3 --run-for 0.3 --window 90x160 --screenshot '" + dir.File("shot.png") + "'" + InDir(dir));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("in battle: level 3 (Levels/Level_2)"), std::string::npos) << r.output;
+    EXPECT_TRUE(engine::files::Exists(dir.File("shot.png")));
+    auto prefs = engine::files::ReadText(dir.File("preferences.json")).value_or("");
+    EXPECT_NE(prefs.find("\"CurrentLevel\":2"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("gdpr"), std::string::npos) << "the consent question is put off, not answered";
+}
+
+TEST(CommandLine, ALevelThatDoesNotExistIsRefused) {
+    TempDir dir;
+    RunResult r = RunGame("--level 13 --window 90x160" + InDir(dir));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("there is no level 13: the game has levels 1 to 12"), std::string::npos) << r.output;
+    EXPECT_EQ(RunGame("--level 0").exitCode, 2);
+    EXPECT_EQ(RunGame("--window 90by160").exitCode, 2);
+}
+
+TEST(CommandLine, TheFrameBenchmarkTimesABattleAndLeavesThePlayersSavesAlone) {
+    RunResult r = RunGame("--bench-frames 5 --level 2 --window 90x160 --assets '" SKYACE_ASSETS_DIR "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("in battle: level 2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("bench 90x160"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("frames 5: median"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("99th percentile"), std::string::npos);
+    EXPECT_NE(r.output.find("draw calls per frame"), std::string::npos);
+    EXPECT_NE(r.output.find("data directory /tmp/skyace-autoplay-"), std::string::npos)
+        << "without --data-dir the benchmark plays in a scratch folder";
+}
