@@ -36,10 +36,14 @@
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
 #include "game/gameplay/ux/CompleteView.h"
+#include "game/gameplay/ux/EnemyInfo.h"
+#include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/FailView.h"
+#include "game/gameplay/ux/LaunchButton.h"
 #include "game/gameplay/ux/MainView.h"
 #include "game/gameplay/ux/MissleItem.h"
 #include "game/gameplay/ux/MissleSelectView.h"
+#include "game/gameplay/ux/PlayerInfo.h"
 #include "game/ui/components/ViewInteractables.h"
 #include "game/ui/components/ViewManager.h"
 
@@ -79,6 +83,11 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<FailView>();
     types.Register<MissleSelectView>().Method("Select", &MissleSelectView::Select);
     types.Register<MissleItem>().Method("Select", &MissleItem::Select);
+    types.Register<GunLaunchButton>();
+    types.Register<PlayerInfo>();
+    types.Register<EnemyInfo>();
+    types.Register<EnemyTarget>();
+    types.Register<MissleLaunchButton>().Method("Launch", &MissleLaunchButton::Launch);
     types.Register<LevelSpace>();
     types.Register<Level>();
     types.Register<Aircraft>();

@@ -4,6 +4,9 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/ui/UiTweens.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/LevelSpace.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
 
 namespace skyace {
 
@@ -11,7 +14,22 @@ void MainView::OnValidate() {
     if (labelKills.empty()) throw engine::AssetError("MainView on '" + gameObject().name + "': labelKills is empty");
 }
 
-void MainView::Start() { DamageHandler(1, 1); }
+void MainView::Start() {
+    ViewBase::Start();
+    if (auto* space = Entities().Get<LevelSpace>()) space->LoadLevel();
+    // The level's first report comes before its own first frame, which follows this subscription.
+    if (auto* level = Entities().Get<Level>()) level->OnChange.Add(this, &MainView::ChangeHandler);
+    if (auto* player = Entities().Get<PlayerCombatAircraft>()) player->OnDamage.Add(this, &MainView::DamageHandler);
+    DamageHandler(1, 1);
+}
+
+void MainView::Dispose() {
+    // The handlers go with the level and its aircraft.
+    if (auto* space = Entities().Get<LevelSpace>()) space->DestroyLevel();
+    ViewBase::Dispose();
+}
+
+void MainView::ChangeHandler(Level& level) { ApplyCounters(level.Kills(), level.Enemies()); }
 
 void MainView::ApplyCounters(int kills, int enemies) {
     if (kills > 0 && !labelKills.empty() && labelKills[0]) {

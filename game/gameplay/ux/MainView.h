@@ -7,8 +7,11 @@
 
 namespace skyace {
 
-// The in-flight view: kill and enemy counters, a kill label per kill, and a red flash over the
-// screen when the player's aircraft is hit, the stronger the more armour is gone.
+class Level;
+
+// The in-flight view. It owns the battle: it loads the current level on its first frame and tears it
+// down when it is disposed. It shows the kill and enemy counters, a kill label per kill, and a red
+// flash over the screen when the player's aircraft is hit, the stronger the more armour is gone.
 class MainView : public ViewBase {
     SKY_TYPE(MainView, ViewBase)
 public:
@@ -16,9 +19,11 @@ public:
 
     // Refreshes the counters; the kill labels show label k - 1 after kill k (none past the last).
     void ApplyCounters(int kills, int enemies);
+    void ChangeHandler(Level& level);
     void DamageHandler(float armor, float total);
 
     void Start() override;
+    void Dispose() override;
     void Reflect(engine::Reflector& r) override {
         ViewBase::Reflect(r);
         r.Field("labelKills", labelKills);

@@ -9,6 +9,7 @@
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
 #include "game/core/Utils.h"
+#include "game/gameplay/space/LevelSpace.h"
 #include "game/repositories/GameBalance.h"
 #include "game/repositories/MoneyStorage.h"
 #include "game/services/ISProvider.h"
@@ -20,7 +21,9 @@ namespace {
 ISProvider* Ads() { return StaticInstances::HasInstance<ISProvider>() ? StaticInstances::GetInstance<ISProvider>() : nullptr; }
 } // namespace
 
-void ResultView::NextLevel() {}
+void ResultView::NextLevel() {
+    if (auto* space = Entities().Get<LevelSpace>()) space->NextLevel();
+}
 
 void ResultView::OnValidate() {
     if (m_Actions.size() != 3)

@@ -14,6 +14,8 @@
 #include "game/gameplay/shop/ShopView.h"
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/ux/CompleteView.h"
 #include "game/gameplay/ux/FailView.h"
 #include "game/gameplay/ux/MainView.h"
@@ -218,4 +220,35 @@ TEST_F(ScreenFlowTest, AChoiceDuringTheClosingStoresAgainWithoutASecondPop) {
     EXPECT_EQ(Player().Data().Slots()[0], "Missle_0");
     EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
     EXPECT_EQ(Screen<StartView>("StartView"), start);
+}
+
+TEST_F(ScreenFlowTest, TheInFlightViewOwnsTheLevelAndAVictoryMovesOnToTheNext) {
+    auto* space = scene().FindObjectOfType<LevelSpace>();
+    ASSERT_NE(space, nullptr);
+    for (const char* result : {"CompleteView", "FailView"}) {
+        SCOPED_TRACE(result);
+        int index = space->LevelIndex();
+        Click(*Screen<StartView>("StartView"), "Start");
+        Frames(2);
+        auto* level = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<Level>();
+        ASSERT_NE(level, nullptr);
+        engine::Ref<Level> alive(level);
+        auto* view = Screen<MainView>("MainView");
+        EXPECT_EQ(ValueIn(*view, "Kills"), "0");
+        EXPECT_EQ(ValueIn(*view, "Enemies"), std::to_string(level->Enemies()));
+
+        vm().Modal(result, 0);
+        Frames(2);
+        const bool victory = std::string(result) == "CompleteView";
+        ResultView* modal = victory ? static_cast<ResultView*>(vm().GetModal<CompleteView>()) : vm().GetModal<FailView>();
+        ASSERT_NE(modal, nullptr);
+        modal->Get();
+        // The second pop disposed the in-flight view, and the level with it.
+        ASSERT_TRUE(alive);
+        EXPECT_FALSE(alive->gameObject().activeInHierarchy());
+        Frames(1);
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(space->LevelIndex(), victory ? index + 1 : index);
+        Frames(70);
+    }
 }

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/ui/PointerEvents.h"
+#include "game/core/CoreBehaviour.h"
+
+namespace skyace {
+
+// A fire button of the in-flight interface. It finds the player's aircraft at the moment of the
+// press, so it needs no wiring to the level that is loaded.
+class LaunchButton : public CoreBehaviour {
+    SKY_ABSTRACT_TYPE(LaunchButton, CoreBehaviour)
+public:
+    void Initialize() override { CoreBehaviour::Initialize(); }
+    virtual void Launch() = 0;
+};
+
+// Fires the gun while held. Sliding off the button stops it, and sliding back does not restart it.
+class GunLaunchButton : public LaunchButton,
+                        public engine::IPointerExitHandler,
+                        public engine::IPointerDownHandler,
+                        public engine::IPointerUpHandler {
+    SKY_TYPE(GunLaunchButton, LaunchButton)
+public:
+    void Launch() override;
+    void StopLaunch();
+    void OnPointerExit(engine::PointerEventData& e) override;
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+};
+
+// Launches one missile per click, from the next loaded slot.
+class MissleLaunchButton : public LaunchButton {
+    SKY_TYPE(MissleLaunchButton, LaunchButton)
+public:
+    void Launch() override;
+};
+
+} // namespace skyace

@@ -1,0 +1,28 @@
+#include "game/gameplay/ux/MarkerPlacement.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/CoreBehaviour.h"
+#include "game/core/Utils.h"
+#include "game/ui/components/IViewManager.h"
+
+namespace skyace::marker_placement {
+
+bool Place(const CoreBehaviour& marker, engine::RectTransform& rect, engine::Camera* camera, engine::Vector3 world) {
+    IViewManager* manager = marker.Manager();
+    engine::Canvas* canvas = manager ? manager->CurrentCanvas() : nullptr;
+    if (!canvas || !camera) return false;
+    engine::Vector3 p = Utils::WorldToCanvasPosition(*canvas, world, camera, true);
+    rect.anchoredPosition = {p.x, p.y};
+    rect.Refresh();
+    return true;
+}
+
+engine::Vector3 Turn(engine::Transform& marker, const engine::Transform& aircraft, engine::Vector3 euler) {
+    euler.z = -aircraft.localEulerAngles().y;
+    marker.SetLocalEulerAngles(euler);
+    return euler;
+}
+
+} // namespace skyace::marker_placement

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "game/ui/components/ViewManager.h"
+#include "support/GlFixture.h"
+
+using namespace skyace;
+using testing_support::Rgb;
+
+namespace {
+
+// The shipped screens drawn in a real window at a phone's two common sizes. With
+// SKYACE_SCREENSHOT_DIR set, the frames checked are also saved there as PNG files.
+class ScreensDrawTest : public testing_support::GlTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
+    engine::WindowSettings Window() const override {
+        engine::WindowSettings w;
+        w.width = GetParam();
+        w.height = GetParam() * 16 / 9;
+        w.vsync = false;
+        return w;
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        engine().prefs().SetInt("gdpr", 1);
+        engine().LoadScene("Game");
+        for (int i = 0; i < 20; ++i) Frame();
+        m_Manager = scene().FindObjectOfType<ViewManager>();
+        ASSERT_NE(m_Manager, nullptr);
+    }
+    void Save(const std::string& name) {
+        const char* dir = std::getenv("SKYACE_SCREENSHOT_DIR");
+        if (!dir) return;
+        backend->Present(engine());
+        backend->SaveScreenshot(std::string(dir) + "/" + name + "-" + std::to_string(GetParam()) + ".png");
+    }
+    void Press(const std::string& screen, const std::string& button) {
+        for (auto* b : m_Manager->Live(screen)->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject().name == button) return b->Press();
+        FAIL() << "no button " << button;
+    }
+    static bool Near(Rgb c, int r, int g, int b) { return std::abs(c.r - r) + std::abs(c.g - g) + std::abs(c.b - b) < 24; }
+    static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+    ViewManager* m_Manager = nullptr;
+};
+
+} // namespace
+
+TEST_P(ScreensDrawTest, TheHangarFillsThePortraitScreen) {
+    Frame();
+    Save("start");
+    EXPECT_TRUE(Near(AtFraction(0.02f, 0.5f), 0x10, 0x1a, 0x2e));   // background
+    EXPECT_TRUE(Near(AtFraction(0.5f, 0.898f), 0xff, 0x9a, 0x1f));  // the START button
+    EXPECT_TRUE(Near(AtFraction(0.5f, 0.9994f), 0x10, 0x1a, 0x2e)); // below it, still the hangar
+}
+
+TEST_P(ScreensDrawTest, AResultModalDimsTheFlightAndShowsItsPanelOverIt) {
+    Press("StartView", "Start");
+    for (int i = 0; i < 30; ++i) Frame();
+    Rgb before = AtFraction(0.5f, 0.15f);
+    m_Manager->Modal("CompleteView", 3);
+    for (int i = 0; i < 50; ++i) Frame();
+    Save("complete");
+    EXPECT_TRUE(Near(AtFraction(0.1f, 0.5f), 0x1c, 0x2a, 0x47)) << "the panel";
+    EXPECT_LT(Brightness(AtFraction(0.5f, 0.15f)), Brightness(before) / 2) << "the dimmed flight above the panel";
+    Rgb collect = AtFraction(0.2f, 0.7266f);
+    EXPECT_TRUE(Near(collect, 0xff, 0x9a, 0x1f) || Near(collect, 0x2a, 0x3d, 0x66)) << "a collect button";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensDrawTest, ::testing::Values(540, 1080));
