@@ -35,15 +35,14 @@
 #include "game/gameplay/shop/ShopView.h"
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
-#include "game/gameplay/ux/CompleteView.h"
 #include "game/gameplay/ux/EnemyInfo.h"
 #include "game/gameplay/ux/EnemyTarget.h"
-#include "game/gameplay/ux/FailView.h"
 #include "game/gameplay/ux/LaunchButton.h"
 #include "game/gameplay/ux/MainView.h"
 #include "game/gameplay/ux/MissleItem.h"
 #include "game/gameplay/ux/MissleSelectView.h"
 #include "game/gameplay/ux/PlayerInfo.h"
+#include "game/gameplay/ux/ResultView.h"
 #include "game/ui/components/ViewInteractables.h"
 #include "game/ui/components/ViewManager.h"
 
@@ -78,7 +77,14 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<CoinsInfo>();
     types.Register<SlotShopItem>().Method("Action", &SlotShopItem::Action);
     types.Register<MainView>();
-    types.Register<ResultView>().Method("Get", &ResultView::Get).Method("GetX2", &ResultView::GetX2);
+    types.Register<PlayerInfo>();
+    types.Register<EnemyInfo>();
+    types.Register<EnemyTarget>();
+    types.Register<GunLaunchButton>().Method("Launch", &GunLaunchButton::Launch)
+        .Method("StopLaunch", &GunLaunchButton::StopLaunch);
+    types.Register<MissleLaunchButton>().Method("Launch", &MissleLaunchButton::Launch);
+    types.Register<ResultView>().Method("Get", &ResultView::Get).Method("GetX2", &ResultView::GetX2)
+        .Method("Pop", &ResultView::Pop);
     types.Register<CompleteView>();
     types.Register<FailView>();
     types.Register<MissleSelectView>().Method("Select", &MissleSelectView::Select);

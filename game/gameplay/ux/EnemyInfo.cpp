@@ -5,29 +5,49 @@
 
 namespace skyace {
 
-void EnemyInfo::Initialize(EnemyCombatAircraft& a) {
-    _euler = engine::Vector3(0);
-    mainCamera = engine::Camera::Main();
-    aircraft = engine::Ref<EnemyCombatAircraft>(&a);
-    rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
-    transform().SetLocalPosition(engine::Vector3(0));
-    transform().SetLocalScale(engine::Vector3(1));
+void EnemyInfo::Initialize(EnemyCombatAircraft& value) {
+    _euler = Vector3(0);
+    mainCamera = Ref<engine::Camera>(engine::Camera::Main());
+    aircraft = Ref<EnemyCombatAircraft>(&value);
+    rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
+    transform().SetLocalPosition(Vector3(0));
+    transform().SetLocalScale(Vector3(1));
+    onFixedUpdate().Remove(this, &EnemyInfo::FollowAircraftHandler);
     onFixedUpdate().Add(this, &EnemyInfo::FollowAircraftHandler);
+    onLateUpdate().Remove(this, &EnemyInfo::PlaceHandler);
+    onLateUpdate().Add(this, &EnemyInfo::PlaceHandler);
 }
 
 void EnemyInfo::ApplyAircraftInfo(float valueNormalized) {
-    if (engine::Image* fill = _internalSettings.armorFill.get()) fill->fillAmount = valueNormalized;
+    if (Image* fill = _internalSettings.armorFill.get()) fill->SetFillAmount(valueNormalized);
+}
+
+bool EnemyInfo::AircraftInPlay() const {
+    EnemyCombatAircraft* a = aircraft.get();
+    return a && !a->IsDisposed() && a->gameObject().IsAlive() && !a->gameObject().IsDestroyScheduled();
 }
 
 void EnemyInfo::FollowAircraftHandler() {
-    EnemyCombatAircraft* a = aircraft.get();
-    if (a && !a->IsDisposed() && !a->gameObject().IsDestroyScheduled()) {
-        if (engine::RectTransform* rect = rectTransform.get())
-            marker_placement::Place(*this, *rect, mainCamera, a->transform().position());
-        _euler = marker_placement::Turn(transform(), a->transform(), _euler);
-    } else {
+    if (!AircraftInPlay()) {
         Dispose();
+        return;
     }
+    PlaceHandler();
+    _euler = marker_placement::Turn(transform(), aircraft->transform(), _euler);
+}
+
+// The enemies fly before the player's aircraft moves the camera in the same step; placed again once
+// the frame's steps are over, the marker sits where the enemy is drawn.
+void EnemyInfo::PlaceHandler() {
+    if (!AircraftInPlay()) return;
+    if (RectTransform* rect = rectTransform.get())
+        marker_placement::Place(*this, mainCamera.get(), *rect, aircraft->transform().position());
+}
+
+void EnemyInfo::OnDisable() {
+    onFixedUpdate().Remove(this, &EnemyInfo::FollowAircraftHandler);
+    onLateUpdate().Remove(this, &EnemyInfo::PlaceHandler);
+    CoreBehaviour::OnDisable();
 }
 
 } // namespace skyace

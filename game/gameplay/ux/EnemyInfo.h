@@ -9,32 +9,39 @@ namespace skyace {
 
 class EnemyCombatAircraft;
 
-// An enemy's marker: it follows its aircraft, turns with its heading, shows its armour, and removes
-// itself once the aircraft is gone.
+// An enemy's marker on the flight view: follows its aircraft, turns with its heading, shows its
+// armour, and removes itself at the first physics step after the aircraft is gone.
 class EnemyInfo : public CoreBehaviour, public IEnemyMarker {
     SKY_TYPE(EnemyInfo, CoreBehaviour)
 public:
     struct InternalSettings {
-        engine::Ref<engine::Image> armorFill;
-        void Reflect(engine::Reflector& r) { r.Field("armorFill", armorFill); }
+        Ref<Image> armorFill; // filled image
+        void Reflect(Reflector& r) { r.Field("armorFill", armorFill); }
     };
+
+    InternalSettings _internalSettings;
 
     using CoreBehaviour::Initialize;
     void Initialize(EnemyCombatAircraft& aircraft) override;
     void ApplyAircraftInfo(float valueNormalized) override;
     void FollowAircraftHandler();
+    void PlaceHandler();
 
-    void Reflect(engine::Reflector& r) override {
+    void OnDisable() override;
+    void Reflect(Reflector& r) override {
         CoreBehaviour::Reflect(r);
         r.Field("_internalSettings", _internalSettings);
     }
 
+    EnemyCombatAircraft* Aircraft() const { return aircraft.get(); }
+
 private:
-    InternalSettings _internalSettings;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Camera* mainCamera = nullptr;
-    engine::Ref<EnemyCombatAircraft> aircraft;
-    engine::Vector3 _euler{0};
+    bool AircraftInPlay() const;
+
+    Ref<RectTransform> rectTransform;
+    Ref<engine::Camera> mainCamera;
+    Ref<EnemyCombatAircraft> aircraft;
+    Vector3 _euler{0};
 };
 
 } // namespace skyace

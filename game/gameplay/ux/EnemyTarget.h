@@ -3,7 +3,8 @@
 
 namespace skyace {
 
-// The lock-on mark the player's marker puts over the enemy its aircraft has locked on.
+// The sight laid over the enemy the player's aircraft has locked on; PlayerInfo creates, moves and
+// removes it.
 class EnemyTarget : public CoreBehaviour {
     SKY_TYPE(EnemyTarget, CoreBehaviour)
 };

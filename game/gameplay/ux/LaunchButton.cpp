@@ -6,20 +6,19 @@
 
 namespace skyace {
 
-namespace {
-PlayerCombatAircraft* Player() {
+PlayerCombatAircraft* LaunchButton::Player() {
     if (!StaticInstances::HasInstance<CoreEngine>()) return nullptr;
-    PlayerCombatAircraft* p = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<PlayerCombatAircraft>();
-    return p && p->IsAlive() && p->HasGameObject() && !p->gameObject().IsDestroyScheduled() ? p : nullptr;
+    PlayerCombatAircraft* player = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<PlayerCombatAircraft>();
+    if (!player || !player->IsAlive() || player->IsDisposed()) return nullptr;
+    return player;
 }
-} // namespace
 
 void GunLaunchButton::Launch() {
-    if (PlayerCombatAircraft* p = Player()) p->GunLaunch();
+    if (PlayerCombatAircraft* player = Player()) player->GunLaunch();
 }
 
 void GunLaunchButton::StopLaunch() {
-    if (PlayerCombatAircraft* p = Player()) p->StopGunLaunch();
+    if (PlayerCombatAircraft* player = Player()) player->StopGunLaunch();
 }
 
 void GunLaunchButton::OnPointerExit(engine::PointerEventData&) { StopLaunch(); }
@@ -27,7 +26,8 @@ void GunLaunchButton::OnPointerDown(engine::PointerEventData&) { Launch(); }
 void GunLaunchButton::OnPointerUp(engine::PointerEventData&) { StopLaunch(); }
 
 void MissleLaunchButton::Launch() {
-    if (PlayerCombatAircraft* p = Player()) p->MissleLaunch();
+    // The slot launched from is of no interest here; an empty rack launches nothing.
+    if (PlayerCombatAircraft* player = Player()) player->MissleLaunch();
 }
 
 } // namespace skyace

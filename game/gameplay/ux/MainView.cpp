@@ -1,8 +1,9 @@
 #include "game/gameplay/ux/MainView.h"
 
 #include <algorithm>
+#include <string>
 
-#include "engine/assets/AssetError.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UiTweens.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
@@ -10,49 +11,64 @@
 
 namespace skyace {
 
-void MainView::OnValidate() {
-    if (labelKills.empty()) throw engine::AssetError("MainView on '" + gameObject().name + "': labelKills is empty");
-}
-
 void MainView::Start() {
-    ViewBase::Start();
-    if (auto* space = Entities().Get<LevelSpace>()) space->LoadLevel();
-    // The level's first report comes before its own first frame, which follows this subscription.
-    if (auto* level = Entities().Get<Level>()) level->OnChange.Add(this, &MainView::ChangeHandler);
-    if (auto* player = Entities().Get<PlayerCombatAircraft>()) player->OnDamage.Add(this, &MainView::DamageHandler);
+    Level* loaded = nullptr;
+    if (LevelSpace* space = Entities().Get<LevelSpace>()) loaded = space->LoadLevel();
+    else engine::Log::Error("MainView: the scene has no LevelSpace, so there is no level to fly");
+    Level* level = Entities().Get<Level>();
+    if (!level) level = loaded;
+    if (level) {
+        m_Level = Ref<Level>(level);
+        level->OnChange.Add(this, &MainView::ChangeHandler);
+    }
+    if (PlayerCombatAircraft* player = Entities().Get<PlayerCombatAircraft>()) {
+        m_Player = Ref<PlayerCombatAircraft>(player);
+        player->OnDamage.Add(this, &MainView::DamageHandler);
+    }
     DamageHandler(1, 1);
 }
 
-void MainView::Dispose() {
-    // The handlers go with the level and its aircraft.
-    if (auto* space = Entities().Get<LevelSpace>()) space->DestroyLevel();
-    ViewBase::Dispose();
-}
-
-void MainView::ChangeHandler(Level& level) { ApplyCounters(level.Kills(), level.Enemies()); }
-
-void MainView::ApplyCounters(int kills, int enemies) {
-    if (kills > 0 && !labelKills.empty() && labelKills[0]) {
-        // Re-activating the labels' parent replays their animation.
-        engine::GameObject* parent = labelKills[0]->Parent();
-        if (parent) parent->SetActive(false);
-        const int n = static_cast<int>(labelKills.size());
-        const int shown = std::clamp(kills - 1, 0, n);
+void MainView::ChangeHandler(Level& level) {
+    int k = level.Kills();
+    if (k > 0 && !labelKills.empty()) {
+        GameObject* first = labelKills[0].get();
+        GameObject* group = first ? first->Parent() : nullptr;
+        if (group) group->SetActive(false);
+        int n = static_cast<int>(labelKills.size());
+        // After more kills than labels, none is shown.
+        int s = std::clamp(k - 1, 0, n);
         for (int i = 0; i < n; ++i)
-            if (engine::GameObject* label = labelKills[i].get()) label->SetActive(i == shown);
-        if (parent) parent->SetActive(true);
+            if (GameObject* label = labelKills[i].get()) label->SetActive(i == s);
+        if (group) group->SetActive(true);
     }
-    if (engine::Text* field = m_KillsField.get()) field->SetText(std::to_string(kills));
-    if (engine::Text* field = m_TargetField.get()) field->SetText(std::to_string(enemies));
+    if (Text* kills = m_KillsField.get()) kills->SetText(std::to_string(k));
+    if (Text* left = m_TargetField.get()) left->SetText(std::to_string(level.Enemies()));
 }
 
 void MainView::DamageHandler(float armor, float total) {
-    engine::Image* overlay = m_DamageScreen.get();
+    Image* overlay = m_DamageScreen.get();
     if (!overlay) return;
-    engine::Color c = overlay->color;
-    m_Color = engine::Color(c.r, c.g, c.b, (total - armor) / total);
+    Color c = overlay->color;
+    float lost = total != 0 ? (total - armor) / total : 0;
+    m_Color = Color(c.r, c.g, c.b, lost);
     overlay->color = m_Color;
     engine::tween::Fade(*overlay, 0, DamageFadeDuration);
+}
+
+void MainView::Dispose() {
+    Unsubscribe();
+    if (LevelSpace* space = Entities().Get<LevelSpace>()) space->DestroyLevel();
+    ViewBase::Dispose();
+}
+
+void MainView::OnDestroy() { Unsubscribe(); }
+
+void MainView::Unsubscribe() {
+    // The level and its aircraft normally go first; a view torn down with the scene must not be called.
+    if (Level* level = m_Level.get()) level->OnChange.Remove(this, &MainView::ChangeHandler);
+    if (PlayerCombatAircraft* player = m_Player.get()) player->OnDamage.Remove(this, &MainView::DamageHandler);
+    m_Level.Reset();
+    m_Player.Reset();
 }
 
 } // namespace skyace

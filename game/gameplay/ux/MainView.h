@@ -8,38 +8,48 @@
 namespace skyace {
 
 class Level;
+class PlayerCombatAircraft;
 
-// The in-flight view. It owns the battle: it loads the current level on its first frame and tears it
-// down when it is disposed. It shows the kill and enemy counters, a kill label per kill, and a red
-// flash over the screen when the player's aircraft is hit, the stronger the more armour is gone.
+// The flight view. It owns the level's lifetime: the level is loaded on the view's first frame and
+// destroyed when the view is disposed. Meanwhile it counts the kills and the enemies left, replays a
+// kill label at every kill and flashes the screen when the player's aircraft is hit, the stronger
+// the more armour is gone.
 class MainView : public ViewBase {
     SKY_TYPE(MainView, ViewBase)
 public:
     static constexpr float DamageFadeDuration = 0.6f;
 
-    // Refreshes the counters; the kill labels show label k - 1 after kill k (none past the last).
-    void ApplyCounters(int kills, int enemies);
-    void ChangeHandler(Level& level);
-    void DamageHandler(float armor, float total);
+    // Entry i is shown after kill i + 1; all share the parent of the first, whose activation is
+    // toggled to replay them.
+    std::vector<Ref<GameObject>> labelKills;
+    Ref<Text> m_KillsField;
+    Ref<Text> m_TargetField;
+    Ref<Image> m_DamageScreen; // full-screen overlay; its colour is authored, its alpha is the flash
+    Color m_Color{0, 0, 0, 0}; // the colour last written to the overlay
 
     void Start() override;
     void Dispose() override;
-    void Reflect(engine::Reflector& r) override {
+    void OnDestroy() override;
+
+    void ChangeHandler(Level& level);
+    void DamageHandler(float armor, float total);
+
+    Level* CurrentLevel() const { return m_Level.get(); }
+
+    void Reflect(Reflector& r) override {
         ViewBase::Reflect(r);
         r.Field("labelKills", labelKills);
         r.Field("m_KillsField", m_KillsField);
         r.Field("m_TargetField", m_TargetField);
         r.Field("m_DamageScreen", m_DamageScreen);
+        r.Field("m_Color", m_Color);
     }
-    void OnValidate() override;
-
-    std::vector<engine::Ref<engine::GameObject>> labelKills;
 
 private:
-    engine::Ref<engine::Text> m_KillsField;
-    engine::Ref<engine::Text> m_TargetField;
-    engine::Ref<engine::Image> m_DamageScreen;
-    engine::Color m_Color{1, 0, 0, 0};
+    void Unsubscribe();
+
+    Ref<Level> m_Level;
+    Ref<PlayerCombatAircraft> m_Player;
 };
 
 } // namespace skyace

@@ -1,6 +1,7 @@
 #include "game/gameplay/ux/MarkerPlacement.h"
 
 #include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CoreBehaviour.h"
@@ -9,13 +10,13 @@
 
 namespace skyace::marker_placement {
 
-bool Place(const CoreBehaviour& marker, engine::RectTransform& rect, engine::Camera* camera, engine::Vector3 world) {
+bool Place(const CoreBehaviour& marker, engine::Camera* camera, engine::RectTransform& rect, engine::Vector3 world) {
+    if (!camera) return false;
     IViewManager* manager = marker.Manager();
     engine::Canvas* canvas = manager ? manager->CurrentCanvas() : nullptr;
-    if (!canvas || !camera) return false;
+    if (!canvas) return false;
     engine::Vector3 p = Utils::WorldToCanvasPosition(*canvas, world, camera, true);
-    rect.anchoredPosition = {p.x, p.y};
-    rect.Refresh();
+    rect.SetAnchoredPosition({p.x, p.y});
     return true;
 }
 

@@ -11,13 +11,18 @@ namespace skyace {
 
 class CoreBehaviour;
 
-// Where the aircraft markers go: a world point seen by the main camera, as an anchored position
-// from the centre of the screens' canvas; and the marker turned with the aircraft's heading.
+// Where the aircraft markers go on the flight view: the world point seen by `camera`, on the view
+// manager's current canvas, relative to its centre. The markers are anchored at the centre of a
+// container that covers the canvas.
 namespace marker_placement {
-// False when there is no canvas to place on.
-bool Place(const CoreBehaviour& marker, engine::RectTransform& rect, engine::Camera* camera, engine::Vector3 world);
-// Local z rotation = minus the aircraft's yaw; returns the Euler angles written.
-engine::Vector3 Turn(engine::Transform& marker, const engine::Transform& aircraft, engine::Vector3 euler);
-} // namespace marker_placement
 
+// Writes the canvas point of `world` into `rect`'s anchored position; false (nothing written) when
+// there is no canvas or no camera.
+bool Place(const CoreBehaviour& marker, engine::Camera* camera, engine::RectTransform& rect, engine::Vector3 world);
+
+// The marker turned like the aircraft: its z rotation is minus the aircraft's yaw. Returns the
+// Euler angles written.
+engine::Vector3 Turn(engine::Transform& marker, const engine::Transform& aircraft, engine::Vector3 euler);
+
+} // namespace marker_placement
 } // namespace skyace

@@ -1,33 +1,36 @@
 #include "game/gameplay/ux/MissleSelectView.h"
 
 #include "engine/Engine.h"
-#include "game/repositories/StorageRepository.h"
 #include "game/repositories/PlayerStorage.h"
+#include "game/repositories/StorageRepository.h"
 
 namespace skyace {
 
+// Like the result modals, it is initialised by the view manager once its slot is set.
 void MissleSelectView::OnEnable() {
-    // Not registered: the manager initialises the modal after its data is set.
-    animator = engine::Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
-    engine::Engine::Current().scheduler().Start(Entrance(), this);
+    animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
+    engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }
 
-engine::Routine MissleSelectView::Entrance() {
-    co_await engine::WaitSeconds{0};
+engine::Routine MissleSelectView::EnterRoutine() {
+    co_await engine::NextFrame{};
     if (auto* a = animator.get()) a->Play("Show");
 }
 
 void MissleSelectView::Select(const std::string& missle) {
-    if (auto* player = Storage().Get<PlayerStorage>()) player->ApplyMissle(Data(), missle);
+    // The slot is read back from the value shared by the int modals: nothing else is open meanwhile.
+    if (PlayerStorage* player = Storage().Get<PlayerStorage>()) player->ApplyMissle(Data(), missle);
     ModalBase::Pop();
 }
 
-void MissleSelectView::Dispose() { engine::Engine::Current().scheduler().Start(Exit(), this); }
+void MissleSelectView::Dispose() { engine::Engine::Current().scheduler().Start(ExitRoutine(), this); }
 
-engine::Routine MissleSelectView::Exit() {
+engine::Routine MissleSelectView::ExitRoutine() {
     if (auto* a = animator.get()) a->Play("Hide");
     co_await engine::WaitSeconds{HideDuration};
-    ModalBase::Dispose();
+    // The closing of every modal follows, without starting "Hide" over again.
+    co_await engine::WaitSeconds{HideDuration};
+    ViewBase::Dispose();
 }
 
 } // namespace skyace

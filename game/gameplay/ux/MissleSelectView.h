@@ -7,19 +7,22 @@
 
 namespace skyace {
 
-// Over the hangar: the missiles the player owns and has not mounted; choosing one mounts it in the
-// slot the modal was opened for (the value shared by every Modal<int>) and closes the modal.
+// The hangar's missile choice for an empty slot, opened with the slot's index: it lists the missiles
+// owned and not yet mounted (MissleItem), and choosing one mounts it in the slot and closes.
 class MissleSelectView : public Modal<int> {
     SKY_TYPE(MissleSelectView, Modal<int>)
 public:
-    void Select(const std::string& missle);
     void OnEnable() override;
     void Dispose() override;
 
+    // Mounts `missle` in the slot this modal was opened for, then closes (once).
+    void Select(const std::string& missle);
+
 private:
-    engine::Routine Entrance();
-    engine::Routine Exit();
-    engine::Ref<engine::AnimationController> animator;
+    engine::Routine EnterRoutine();
+    engine::Routine ExitRoutine();
+
+    Ref<engine::AnimationController> animator;
 };
 
 } // namespace skyace

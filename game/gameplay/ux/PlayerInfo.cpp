@@ -5,91 +5,96 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/space/EnemyCombatAircraft.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/MarkerPlacement.h"
 
 namespace skyace {
 
-void PlayerInfo::Initialize(PlayerCombatAircraft& a) {
-    if (auto* l = _internalSettings.left.get()) l->gameObject().SetActive(true);
-    if (auto* r = _internalSettings.right.get()) r->gameObject().SetActive(true);
-    _euler = engine::Vector3(0);
-    mainCamera = engine::Camera::Main();
-    aircraft = engine::Ref<PlayerCombatAircraft>(&a);
-    rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
-    transform().SetLocalPosition(engine::Vector3(0));
-    transform().SetLocalScale(engine::Vector3(1));
+void PlayerInfo::Initialize(PlayerCombatAircraft& value) {
+    if (RectTransform* l = _internalSettings.left.get()) l->gameObject().SetActive(true);
+    if (RectTransform* r = _internalSettings.right.get()) r->gameObject().SetActive(true);
+    _euler = Vector3(0);
+    mainCamera = Ref<engine::Camera>(engine::Camera::Main());
+    // A second binding replaces the first.
+    if (PlayerCombatAircraft* old = aircraft.get()) old->OnDamage.Remove(this, &PlayerInfo::DamageHandler);
+    onFixedUpdate().Remove(this, &PlayerInfo::FollowAircraftHandler);
+    aircraft = Ref<PlayerCombatAircraft>(&value);
+    rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
+    transform().SetLocalPosition(Vector3(0));
+    transform().SetLocalScale(Vector3(1));
     onFixedUpdate().Add(this, &PlayerInfo::FollowAircraftHandler);
-    a.OnDamage.Add(this, &PlayerInfo::DamageHandler);
+    value.OnDamage.Add(this, &PlayerInfo::DamageHandler);
 }
 
-void PlayerInfo::SetSearchTargetAngle(int searchTargetAngle) {
-    const float a = static_cast<float>(searchTargetAngle);
-    const float d = std::nearbyint(_leftEuler.z - _rightEuler.z); // halves to even
+void PlayerInfo::SetSearchTargetAngle(int a) {
+    float d = std::nearbyint(_leftEuler.z - _rightEuler.z); // halves to even
     if (d == a) return;
     _leftEuler.z = a * 0.5f;
-    if (auto* l = _internalSettings.left.get()) l->transform().SetLocalEulerAngles(_leftEuler);
+    if (RectTransform* l = _internalSettings.left.get()) l->transform().SetLocalEulerAngles(_leftEuler);
     _rightEuler.z = a * -0.5f;
-    if (auto* r = _internalSettings.right.get()) r->transform().SetLocalEulerAngles(_rightEuler);
-}
-
-void PlayerInfo::DamageHandler(float armor, float total) {
-    if (engine::Image* bar = _internalSettings.ArmorBar.get()) bar->fillAmount = total != 0 ? armor / total : 0;
+    if (RectTransform* r = _internalSettings.right.get()) r->transform().SetLocalEulerAngles(_rightEuler);
 }
 
 void PlayerInfo::FollowAircraftHandler() {
     PlayerCombatAircraft* a = aircraft.get();
-    engine::RectTransform* rect = rectTransform.get();
-    if (!a || !rect) return; // the aircraft disposes its marker before it goes
-    marker_placement::Place(*this, *rect, mainCamera, a->transform().position());
+    RectTransform* rect = rectTransform.get();
+    if (!a || !rect) return;
+    marker_placement::Place(*this, mainCamera.get(), *rect, a->transform().position());
     _euler = marker_placement::Turn(transform(), a->transform(), _euler);
 }
 
-void PlayerInfo::ApplyTarget(EnemyCombatAircraft* t) {
-    if (target && t) CancelTarget();
-    EnemyTarget* mark = Assets().Get<EnemyTarget>(_internalSettings.target);
-    if (!mark) {
-        engine::Log::Error("PlayerInfo: no lock-on mark template '" + _internalSettings.target + "'");
-        return;
-    }
-    engine::Transform* parent = transform().parent();
-    EnemyTarget* created = parent ? Create(mark, *parent) : Create(mark);
-    target = engine::Ref<EnemyTarget>(created);
-    if (t) created->gameObject().name = created->gameObject().name + " (" + t->gameObject().name + ")";
-    enemyTarget = engine::Ref<EnemyCombatAircraft>(t);
-    if (auto* rect = created->GetComponent<engine::RectTransform>(); rect && t)
-        marker_placement::Place(*this, *rect, mainCamera, t->transform().position());
-    // One spy at a time, however the target changed.
-    if (m_Spying) onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
-    onFixedUpdate().Add(this, &PlayerInfo::TargetSpyEnemyHandler);
-    m_Spying = true;
+void PlayerInfo::DamageHandler(float armor, float total) {
+    if (Image* bar = _internalSettings.ArmorBar.get()) bar->SetFillAmount(total != 0 ? armor / total : 0);
 }
 
-void PlayerInfo::TargetSpyEnemyHandler() {
-    EnemyTarget* mark = target.get();
-    EnemyCombatAircraft* enemy = enemyTarget.get();
-    if (!mark || !enemy || mark->gameObject().IsDestroyScheduled() || enemy->gameObject().IsDestroyScheduled()) {
+void PlayerInfo::ApplyTarget(EnemyCombatAircraft* t) {
+    if (!t) {
         CancelTarget();
         return;
     }
-    if (auto* rect = mark->GetComponent<engine::RectTransform>())
-        marker_placement::Place(*this, *rect, mainCamera, enemy->transform().position());
+    if (target && t->IsAlive()) CancelTarget();
+    EnemyTarget* sight = Assets().Get<EnemyTarget>(_internalSettings.target);
+    if (!sight) {
+        engine::Log::Error("PlayerInfo: no target marker template at '" + _internalSettings.target + "'");
+        return;
+    }
+    Transform* parent = transform().parent();
+    EnemyTarget* created = parent ? Create(sight, *parent) : Create(sight);
+    target = Ref<EnemyTarget>(created);
+    created->gameObject().name += " (" + t->gameObject().name + ")";
+    enemyTarget = Ref<EnemyCombatAircraft>(t);
+    if (auto* rect = created->GetComponent<RectTransform>())
+        marker_placement::Place(*this, mainCamera.get(), *rect, t->transform().position());
+    // One spy at a time, whatever happened to the previous sight.
+    onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
+    onFixedUpdate().Add(this, &PlayerInfo::TargetSpyEnemyHandler);
+}
+
+void PlayerInfo::TargetSpyEnemyHandler() {
+    EnemyTarget* sight = target.get();
+    EnemyCombatAircraft* enemy = enemyTarget.get();
+    if (!sight || !sight->gameObject().IsAlive() || !enemy || !enemy->gameObject().IsAlive() ||
+        sight->gameObject().IsDestroyScheduled() || enemy->gameObject().IsDestroyScheduled()) {
+        CancelTarget();
+        return;
+    }
+    if (auto* rect = sight->GetComponent<RectTransform>())
+        marker_placement::Place(*this, mainCamera.get(), *rect, enemy->transform().position());
 }
 
 void PlayerInfo::CancelTarget() {
-    if (EnemyTarget* mark = target.get()) {
-        mark->gameObject().SetActive(false);
-        mark->Dispose();
+    if (EnemyTarget* sight = target.get()) {
+        sight->gameObject().SetActive(false);
+        sight->Dispose();
     }
     enemyTarget.Reset();
-    if (m_Spying) onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
-    m_Spying = false;
+    onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
 }
-
-EnemyCombatAircraft* PlayerInfo::LockedEnemy() const { return enemyTarget.get(); }
 
 void PlayerInfo::OnDisable() {
     onFixedUpdate().Remove(this, &PlayerInfo::FollowAircraftHandler);
-    if (EnemyTarget* mark = target.get()) mark->Dispose();
+    if (PlayerCombatAircraft* a = aircraft.get()) a->OnDamage.Remove(this, &PlayerInfo::DamageHandler);
+    if (EnemyTarget* sight = target.get()) sight->Dispose();
     CoreBehaviour::OnDisable();
 }
 

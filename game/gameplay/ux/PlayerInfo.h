@@ -6,25 +6,26 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/gameplay/space/AircraftMarkers.h"
-#include "game/gameplay/ux/EnemyTarget.h"
 
 namespace skyace {
 
 class EnemyCombatAircraft;
+class EnemyTarget;
 class PlayerCombatAircraft;
 
-// The player's marker: it follows the aircraft across the screen, turns with its heading, shows the
-// target-search cone as two lines, the armour left, and a lock-on mark over the locked enemy.
+// The player's marker on the flight view: follows the aircraft across the canvas and turns with its
+// heading, opens two lines to the aircraft's target-search cone, shows the armour left, and keeps a
+// sight over the enemy the aircraft has locked on. It moves in the physics step, with the aircraft.
 class PlayerInfo : public CoreBehaviour, public IPlayerMarker {
     SKY_TYPE(PlayerInfo, CoreBehaviour)
 public:
     struct InternalSettings {
-        engine::Ref<engine::Image> ArmorBar;
-        engine::Ref<engine::RectTransform> body;
-        engine::Ref<engine::RectTransform> left;
-        engine::Ref<engine::RectTransform> right;
-        std::string target; // the lock-on mark's template
-        void Reflect(engine::Reflector& r) {
+        Ref<Image> ArmorBar;       // filled image
+        Ref<RectTransform> body;   // the aircraft's silhouette; only the template uses it
+        Ref<RectTransform> left;   // left line of the search cone
+        Ref<RectTransform> right;  // right line
+        std::string target;        // template of the sight
+        void Reflect(Reflector& r) {
             r.Field("ArmorBar", ArmorBar);
             r.Field("body", body);
             r.Field("left", left);
@@ -32,6 +33,8 @@ public:
             r.Field("target", target);
         }
     };
+
+    InternalSettings _internalSettings;
 
     using CoreBehaviour::Initialize;
     void Initialize(PlayerCombatAircraft& aircraft) override;
@@ -41,27 +44,29 @@ public:
     void DamageHandler(float armor, float total);
     void FollowAircraftHandler();
     void TargetSpyEnemyHandler();
+
     void OnDisable() override;
-
-    EnemyTarget* Target() const { return target.get(); }
-    EnemyCombatAircraft* LockedEnemy() const;
-
-    void Reflect(engine::Reflector& r) override {
+    void Reflect(Reflector& r) override {
         CoreBehaviour::Reflect(r);
         r.Field("_internalSettings", _internalSettings);
     }
 
+    EnemyTarget* Target() const { return target.get(); }
+    EnemyCombatAircraft* LockedEnemy() const { return enemyTarget.get(); }
+    PlayerCombatAircraft* Aircraft() const { return aircraft.get(); }
+
 private:
-    InternalSettings _internalSettings;
-    engine::Camera* mainCamera = nullptr;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Ref<PlayerCombatAircraft> aircraft;
-    engine::Ref<EnemyCombatAircraft> enemyTarget;
-    engine::Vector3 _euler{0};
-    engine::Vector3 _leftEuler{0};
-    engine::Vector3 _rightEuler{0};
-    engine::Ref<EnemyTarget> target;
-    bool m_Spying = false;
+    // The aircraft's place on the flight view's canvas; false when there is no canvas to map onto.
+    bool CanvasPoint(const engine::Transform& of, Vector2& point) const;
+
+    Ref<engine::Camera> mainCamera;
+    Ref<RectTransform> rectTransform;
+    Ref<PlayerCombatAircraft> aircraft;
+    Ref<EnemyCombatAircraft> enemyTarget;
+    Vector3 _euler{0};
+    Vector3 _leftEuler{0};
+    Vector3 _rightEuler{0};
+    Ref<EnemyTarget> target;
 };
 
 } // namespace skyace

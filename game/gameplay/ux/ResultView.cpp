@@ -1,17 +1,16 @@
 #include "game/gameplay/ux/ResultView.h"
 
-#include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/assets/AssetError.h"
 #include "engine/ui/UiTweens.h"
-#include "game/repositories/StorageRepository.h"
-#include "game/core/CoreEngine.h"
-#include "game/core/StaticInstances.h"
 #include "game/core/Utils.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/repositories/GameBalance.h"
 #include "game/repositories/MoneyStorage.h"
+#include "game/repositories/StorageRepository.h"
+#include "game/core/StaticInstances.h"
 #include "game/services/ISProvider.h"
 #include "game/ui/components/IViewManager.h"
 
@@ -21,90 +20,95 @@ namespace {
 ISProvider* Ads() { return StaticInstances::HasInstance<ISProvider>() ? StaticInstances::GetInstance<ISProvider>() : nullptr; }
 } // namespace
 
-void ResultView::NextLevel() {
-    if (auto* space = Entities().Get<LevelSpace>()) space->NextLevel();
-}
-
 void ResultView::OnValidate() {
     if (m_Actions.size() != 3)
         throw engine::AssetError(std::string(TypeName()) + " on '" + gameObject().name +
-                                 "': m_Actions needs the plain, the doubled and the delayed plain collect");
+                                 "': m_Actions needs three collect controls (plain, doubled, plain later), has " +
+                                 std::to_string(m_Actions.size()));
 }
 
 int ResultView::ApplyData(int kills) {
     const GameBalance& balance = GameBalance::Instance();
-    float m = 1;
+    const auto& thresholds = balance.Stars();
     for (size_t i = 0; i < m_Stars.size(); ++i) {
-        engine::GameObject* star = m_Stars[i].get();
-        bool earned = i < balance.Stars().size() && kills >= balance.Stars()[i];
-        if (star) star->SetActive(earned);
-        if (earned) m = balance.Multiples()[i];
+        GameObject* star = m_Stars[i].get();
+        if (!star) continue;
+        // A star the balance has no threshold for is never earned.
+        star->SetActive(i < thresholds.size() && kills >= thresholds[i]);
     }
-    const float k = balance.KillReward();
-    reward = static_cast<int>(std::ceil(k + m * k * static_cast<float>(kills)));
-    if (engine::Text* f = m_FragsInfo.get()) f->SetText(std::to_string(kills));
-    if (engine::Text* c = m_CoinsInfo.get()) c->SetText(Utils::ToMoneyFormat(reward));
+    reward = balance.GetLevelReward(kills).coins;
+    if (Text* frags = m_FragsInfo.get()) frags->SetText(std::to_string(kills));
+    if (Text* coins = m_CoinsInfo.get()) coins->SetText(Utils::ToMoneyFormat(reward));
     return Modal<int>::ApplyData(kills);
 }
 
+// The modal is initialised by the view manager once its data is set, so it does not register.
 void ResultView::OnEnable() {
-    // Not registered: the manager initialises the modal after its data is set.
-    animator = engine::Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
-    engine::Engine::Current().scheduler().Start(Entrance(), this);
+    animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
+    engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }
 
-engine::Routine ResultView::Entrance() {
-    co_await engine::WaitSeconds{0};
+engine::Routine ResultView::EnterRoutine() {
+    co_await engine::NextFrame{};
     if (auto* a = animator.get()) a->Play("Show");
-    auto action = [this](size_t i) { return i < m_Actions.size() ? m_Actions[i].get() : nullptr; };
     ISProvider* ads = Ads();
     if (ads && ads->IsRewardReady()) {
-        if (auto* a = action(0)) a->SetActive(false);
-        if (auto* a = action(1)) a->SetActive(true);
-        co_await engine::WaitSeconds{DelayedActionWait};
-        if (auto* a = action(2)) {
-            a->transform().SetLocalScale(engine::Vector3(0));
-            engine::tween::Scale(a->transform(), 1, DelayedActionGrow);
+        if (GameObject* plain = Action(0)) plain->SetActive(false);
+        if (GameObject* doubled = Action(1)) doubled->SetActive(true);
+        co_await engine::WaitSeconds{DelayedActionTime};
+        if (GameObject* later = Action(2)) {
+            later->transform().SetLocalScale(Vector3(0));
+            engine::tween::Scale(later->transform(), 1, DelayedActionGrow);
         }
     } else {
-        if (auto* a = action(0)) a->SetActive(true);
-        if (auto* a = action(1)) a->SetActive(false);
-        if (auto* a = action(2)) a->SetActive(false);
+        if (GameObject* plain = Action(0)) plain->SetActive(true);
+        if (GameObject* doubled = Action(1)) doubled->SetActive(false);
+        if (GameObject* later = Action(2)) later->SetActive(false);
     }
 }
 
-void ResultView::Collect(int coins) {
-    if (AdvancesLevel()) NextLevel();
-    if (auto* money = Storage().Get<MoneyStorage>()) money->SoftDebit(coins);
-    Pop();
-}
-
 void ResultView::Get() {
+    if (m_Collected) return;
     if (ISProvider* ads = Ads()) ads->ShowInterstitial();
     Collect(reward);
 }
 
 void ResultView::GetX2() {
+    if (m_Collected) return;
     ISProvider* ads = Ads();
     if (!ads) return;
-    engine::Ref<ResultView> self(this);
+    Ref<ResultView> self(this);
     ads->ShowReward([self] {
-        if (ResultView* v = self.get()) v->Collect(v->reward * 2);
+        if (ResultView* modal = self.get()) modal->Collect(modal->reward * 2);
     });
 }
 
+void ResultView::Collect(int coins) {
+    // A second tap while the modal closes must not pay again or pop the hangar.
+    if (m_Collected) return;
+    m_Collected = true;
+    if (AdvancesLevel())
+        if (LevelSpace* space = Entities().Get<LevelSpace>()) space->NextLevel();
+    if (MoneyStorage* money = Storage().Get<MoneyStorage>()) money->SoftDebit(coins);
+    Pop();
+}
+
 void ResultView::Pop() {
+    if (isPoped) return;
+    // The first pop closes this modal, the second leaves the flight view (destroying the level).
     ModalBase::Pop();
-    // The second pop leaves the in-flight view for the hangar.
     if (IViewManager* manager = Manager()) manager->Pop();
 }
 
-void ResultView::Dispose() { engine::Engine::Current().scheduler().Start(Exit(), this); }
+void ResultView::Dispose() { engine::Engine::Current().scheduler().Start(ExitRoutine(), this); }
 
-engine::Routine ResultView::Exit() {
+engine::Routine ResultView::ExitRoutine() {
     if (auto* a = animator.get()) a->Play("Hide");
     co_await engine::WaitSeconds{HideDuration};
-    ModalBase::Dispose();
+    // Then the closing of every modal: its own "Hide" wait and the fade-out. "Hide" is not started a
+    // second time, which would throw the panel back on screen for a moment.
+    co_await engine::WaitSeconds{HideDuration};
+    ViewBase::Dispose();
 }
 
 } // namespace skyace

@@ -1,87 +1,83 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "FlightHud.h"
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/gameplay/ux/MainView.h"
-#include "support/UiFixture.h"
-
-using namespace skyace;
-using nlohmann::json;
-using testing_support::UiNode;
+using namespace ux_testing;
 
 namespace {
 
-// An in-flight view with three kill labels under one parent, two counters and a red overlay.
-class MainViewTest : public testing_support::UiTest {
+class MainViewTest : public FlightHud {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        json labels = json::array();
-        for (int i = 0; i < 3; ++i) {
-            json l = UiNode("Label" + std::to_string(i), json::object(), json::array({{{"type", "Text"}}}));
-            l["id"] = "label" + std::to_string(i);
-            l["active"] = false;
-            labels.push_back(l);
-        }
-        json kills = UiNode("Kills", json::object(), json::array({{{"type", "Text"}}}));
-        kills["id"] = "kills";
-        json targets = UiNode("Targets", json::object(), json::array({{{"type", "Text"}}}));
-        targets["id"] = "targets";
-        json damage = UiNode("Damage", json::object(), json::array({{{"type", "Image"}, {"color", "#ff000000"}}}));
-        damage["id"] = "damage";
-        json view = UiNode("MainView", json::object(),
-                           json::array({{{"type", "MainView"},
-                                         {"labelKills", {{{"ref", "label0"}}, {{"ref", "label1"}}, {{"ref", "label2"}}}},
-                                         {"m_KillsField", {{"ref", "kills"}, {"component", "Text"}}},
-                                         {"m_TargetField", {{"ref", "targets"}, {"component", "Text"}}},
-                                         {"m_DamageScreen", {{"ref", "damage"}, {"component", "Image"}}}}}),
-                           json::array({UiNode("Labels", json::object(), json::array(), labels), kills, targets, damage}));
-        LoadObjects(testing_support::UiRoot(json::array({view})));
-        Frames(1);
-        view_ = Find("MainView")->GetComponent<MainView>();
+    void KillOne(Level& level) {
+        ASSERT_FALSE(level.EnemyList().empty());
+        Kill(level.EnemyList().front().get());
     }
-    std::string Shown() {
-        std::string s;
-        for (int i = 0; i < 3; ++i)
-            if (Find("Labels")->transform().GetChild(i).gameObject().activeSelf()) s += std::to_string(i);
-        return s;
+    static std::vector<bool> LabelsShown(MainView& view) {
+        std::vector<bool> shown;
+        for (auto& l : view.labelKills) shown.push_back(l->activeSelf());
+        return shown;
     }
-    std::string TextOf(const char* name) { return Find(name)->GetComponent<engine::Text>()->text; }
-    float Overlay() { return Find("Damage")->GetComponent<engine::Image>()->color.a; }
-    MainView* view_ = nullptr;
 };
 
 } // namespace
 
-TEST_F(MainViewTest, EachKillShowsItsLabelAndNoneAfterTheLast) {
-    view_->ApplyCounters(0, 5);
-    EXPECT_EQ(TextOf("Kills"), "0");
-    EXPECT_EQ(TextOf("Targets"), "5");
-    EXPECT_EQ(Shown(), ""); // the first report leaves the labels alone
-    struct Case {
-        int kills;
-        const char* shown;
-    } cases[] = {{1, "0"}, {2, "1"}, {3, "2"}, {4, ""}, {9, ""}};
-    for (const Case& c : cases) {
-        view_->ApplyCounters(c.kills, 5 - c.kills);
-        EXPECT_EQ(Shown(), c.shown) << c.kills;
-        EXPECT_EQ(TextOf("Kills"), std::to_string(c.kills));
-        EXPECT_TRUE(Find("Labels")->activeSelf());
+TEST_F(MainViewTest, TheFirstFrameLoadsTheLevelAndFillsTheCounters) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(view->CurrentLevel(), level);
+    EXPECT_EQ(view->m_KillsField->text, "0");
+    EXPECT_EQ(view->m_TargetField->text, std::to_string(level->Enemies()));
+    EXPECT_EQ(level->Enemies(), 4);
+    EXPECT_EQ(LabelsShown(*view), std::vector<bool>(view->labelKills.size(), false));
+    EXPECT_FLOAT_EQ(view->m_DamageScreen->color.a, 0);
+}
+
+TEST_F(MainViewTest, EachKillReplaysItsLabelAndPastTheLastNoneIsShown) {
+    MainView* view = Fly(6); // four enemies
+    view->labelKills.resize(3);
+    Level* level = CurrentLevel();
+    const std::vector<std::vector<bool>> expected = {
+        {true, false, false}, {false, true, false}, {false, false, true}, {false, false, false}};
+    for (size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        KillOne(*level);
+        EXPECT_EQ(LabelsShown(*view), expected[k]);
+        EXPECT_EQ(view->m_KillsField->text, std::to_string(k + 1));
+        EXPECT_EQ(view->m_TargetField->text, std::to_string(3 - k));
+        EXPECT_TRUE(view->labelKills[0]->Parent()->activeSelf());
     }
 }
 
-TEST_F(MainViewTest, AHitFlashesByTheArmourLostAndFadesInSixTenths) {
-    EXPECT_FLOAT_EQ(Overlay(), 0); // cleared before the first frame
-    view_->DamageHandler(25, 100);
-    EXPECT_FLOAT_EQ(Overlay(), 0.75f);
-    auto& color = Find("Damage")->GetComponent<engine::Image>()->color;
-    EXPECT_FLOAT_EQ(color.r, 1); // the authored colour stays
-    Frames(10, 0.03f);
-    EXPECT_GT(Overlay(), 0);
-    Frames(11, 0.03f);
-    EXPECT_FLOAT_EQ(Overlay(), 0);
-    view_->DamageHandler(1, 1);
-    EXPECT_FLOAT_EQ(Overlay(), 0);
+TEST_F(MainViewTest, AHitFlashesTheScreenByTheArmourLostAndFadesIn06Seconds) {
+    MainView* view = Fly(0);
+    view->DamageHandler(25, 100);
+    EXPECT_FLOAT_EQ(view->m_DamageScreen->color.a, 0.75f);
+    Seconds(0.3f);
+    float mid = view->m_DamageScreen->color.a;
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 0.75f);
+    Seconds(0.32f);
+    EXPECT_FLOAT_EQ(view->m_DamageScreen->color.a, 0);
+    view->DamageHandler(1, 1);
+    EXPECT_FLOAT_EQ(view->m_DamageScreen->color.a, 0);
+
+    // The player's aircraft reports its hits to the view.
+    PlayerCombatAircraft* player = Player();
+    float total = player->TotalArmor();
+    player->ApplyImpact(Hit(total / 2, nullptr));
+    EXPECT_NEAR(view->m_DamageScreen->color.a, 0.5f, 1e-4f);
+}
+
+TEST_F(MainViewTest, LeavingTheViewDestroysTheLevelAtOnce) {
+    MainView* view = Fly(0);
+    ASSERT_NE(view, nullptr);
+    Level* level = CurrentLevel();
+    engine::Ref<Level> alive(level);
+    vm().Pop();
+    EXPECT_FALSE(level->gameObject().activeSelf());
+    Frames(1);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
 }

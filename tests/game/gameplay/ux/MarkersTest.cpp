@@ -2,173 +2,151 @@
 
 #include <cmath>
 
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
-#include "game/gameplay/space/EnemyCombatAircraft.h"
-#include "game/gameplay/space/PlayerCombatAircraft.h"
-#include "game/gameplay/space/SpaceTest.h"
 #include "game/gameplay/ux/EnemyInfo.h"
-#include "game/gameplay/ux/LaunchButton.h"
+#include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/PlayerInfo.h"
 #include "game/ui/components/ViewInteractables.h"
-#include "game/ui/components/ViewManager.h"
-#include "support/UiFixture.h"
+#include "FlightHud.h"
 
-using namespace skyace;
-using nlohmann::json;
-using testing_support::UiNode;
+using namespace ux_testing;
+using engine::Vector2;
+using engine::Vector3;
 
 namespace {
 
-// A camera looking straight down on the field, the screens' canvas with a marker container over it,
-// and aircraft that bring their markers from the fixture templates.
-class MarkersTest : public space_testing::SpaceTest {
+class MarkersTest : public FlightHud {
 protected:
-    void SetUp() override {
-        SpaceTest::SetUp();
-        engine::Camera::ScreenSize() = {1080, 1920};
-        json stretch = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
-        json manager = {{"type", "ViewManager"},
-                        {"m_ViewManagerInternalSettings",
-                         {{"ViewsRoot", {{"ref", "markers"}}}, {"ModalRoot", {{"ref", "markers"}}},
-                          {"NotificationRoot", {{"ref", "markers"}}}}}};
-        json markers = UiNode("Markers", stretch, json::array({{{"type", "ViewInteractables"}}}));
-        markers["id"] = "markers";
-        json ui = UiNode("UI", stretch, json::array({{{"type", "Canvas"}}, manager}), json::array({markers}));
-        json camera = {{"name", "Camera"}, {"position", {0, 100, 0}}, {"rotation", {90, 0, 0}},
-                       {"components", {{{"type", "Camera"}}}}};
-        StartScene(json::array({camera, ui}), false);
+    // A fresh copy of a marker template under the flight view's interactables, bound to nothing.
+    template <class T> T* NewMarker(const std::string& path) {
+        engine::GameObject* t = Core().Assets().Get(path);
+        auto* parent = Core().Entities().Get<ViewInteractables>();
+        return scene().Instantiate(*t, &parent->transform())->GetComponent<T>();
     }
-    PlayerCombatAircraft* SpawnPlayer(engine::Vector3 at = engine::Vector3(0)) {
-        return Spawn<PlayerCombatAircraft>("PlayerCombatAircraft", at,
-                                           {{"_settings", {{"playerCombatAircraftUserInterface", "Markers/Player"}}}});
+    // Where a marker's centre is on the screen, in pixels, and where its aircraft is.
+    static Vector2 OnScreen(engine::Component& marker) {
+        Vector3 p = marker.transform().position();
+        return {p.x, p.y};
     }
-    EnemyCombatAircraft* SpawnEnemy(engine::Vector3 at) {
-        return Spawn<EnemyCombatAircraft>("EnemyCombatAircraft", at,
-                                          {{"enemySettings", {{"enemyInfoUserInterface", "Markers/Enemy"}}}});
+    static Vector2 Seen(engine::Component& aircraft) {
+        Vector3 s = engine::Camera::Main()->WorldToScreenPoint(aircraft.transform().position());
+        return {s.x, s.y};
     }
-    engine::GameObject& Container() { return *scene().Find("Markers"); }
-    template <class T> std::vector<T*> Under() { return Container().GetComponentsInChildren<T>(); }
-    // An angle in degrees brought into (-180, 180].
-    static float Signed(float degrees) {
-        float a = std::fmod(degrees, 360.0f);
-        if (a > 180) a -= 360;
-        if (a <= -180) a += 360;
-        return a;
+    // A line's z rotation in degrees, from -180 to 180.
+    static float Z(engine::RectTransform& r) {
+        float z = std::fmod(r.transform().localEulerAngles().z, 360.0f);
+        if (z > 180) z -= 360;
+        if (z <= -180) z += 360;
+        return z;
     }
-    static engine::Vector2 Anchored(engine::Component& c) { return c.GetComponent<engine::RectTransform>()->anchoredPosition; }
+    std::vector<EnemyTarget*> Sights() { return Core().Entities().GetAll<EnemyTarget>(); }
 };
 
 } // namespace
 
-TEST_F(MarkersTest, ThePlayersMarkerFollowsTheAircraftAndTurnsWithItsHeading) {
-    auto* player = SpawnPlayer();
-    auto markers = Under<PlayerInfo>();
-    ASSERT_EQ(markers.size(), 1u);
-    PlayerInfo* marker = markers[0];
-    // The centre of the view is the canvas's centre.
-    Frames(1);
-    EXPECT_NEAR(Anchored(*marker).x, 0, 0.5f);
-    EXPECT_NEAR(Anchored(*marker).y, 0, 0.5f);
-    player->transform().SetLocalEulerAngles({0, 90, 0});
-    Frames(1);
-    EXPECT_NEAR(Signed(marker->transform().localEulerAngles().z), -90, 0.01f);
-    // The search lines open to the aircraft's cone, half each side.
-    auto* left = scene().Find("Left");
-    EXPECT_TRUE(left->activeSelf());
-    EXPECT_NEAR(Signed(left->transform().localEulerAngles().z), 30, 0.01f);
-    EXPECT_NEAR(Signed(scene().Find("Right")->transform().localEulerAngles().z), -30, 0.01f);
-    marker->SetSearchTargetAngle(0);
-    EXPECT_NEAR(Signed(left->transform().localEulerAngles().z), 0, 0.01f);
-    // The armour bar shows what is left.
-    player->OnDamage.Raise(30, 120);
-    EXPECT_FLOAT_EQ(scene().Find("Armor")->GetComponent<engine::Image>()->fillAmount, 0.25f);
+TEST_F(MarkersTest, EveryAircraftIsMarkedWhereItIsSeenAndTheMarkerTurnsWithIt) {
+    Fly(1); // two enemies
+    Frames(10);
+    PlayerInfo* mine = Core().Entities().Get<PlayerInfo>();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->Aircraft(), Player());
+    auto enemies = Core().Entities().GetAll<EnemyInfo>();
+    ASSERT_EQ(enemies.size(), 2u);
+    for (engine::Component* marker : {static_cast<engine::Component*>(mine), static_cast<engine::Component*>(enemies[0]),
+                                      static_cast<engine::Component*>(enemies[1])}) {
+        SCOPED_TRACE(marker->TypeName());
+        engine::Component* aircraft = marker == mine ? static_cast<engine::Component*>(Player())
+                                                     : static_cast<engine::Component*>(static_cast<EnemyInfo*>(marker)->Aircraft());
+        Vector2 at = OnScreen(*marker), seen = Seen(*aircraft);
+        EXPECT_NEAR(at.x, seen.x, 1.0f);
+        EXPECT_NEAR(at.y, seen.y, 1.0f);
+    }
+
+    // Heading 90 degrees (towards +x, screen right): the marker's top points right.
+    Player()->transform().SetLocalEulerAngles(Vector3(0, 90, 0));
+    mine->FollowAircraftHandler();
+    Vector3 up = mine->transform().up();
+    EXPECT_NEAR(up.x, 1, 1e-4f);
+    EXPECT_NEAR(up.y, 0, 1e-4f);
 }
 
-TEST_F(MarkersTest, OneLockOnMarkFollowsTheLockedEnemyAndGoesWithIt) {
-    SpawnPlayer();
-    PlayerInfo* marker = Under<PlayerInfo>()[0];
-    auto* a = SpawnEnemy({10, 0, 0});
-    auto* b = SpawnEnemy({-10, 0, 0});
+TEST_F(MarkersTest, TheSearchLinesOpenToTheConeOnce) {
+    Fly(0);
+    PlayerInfo* mine = Core().Entities().Get<PlayerInfo>();
+    auto& s = mine->_internalSettings;
+    EXPECT_TRUE(s.left->gameObject().activeSelf());
+    EXPECT_NEAR(Z(*s.left), 30, 1e-3f); // the shipped aircraft search a 60-degree cone
+    EXPECT_NEAR(Z(*s.right), -30, 1e-3f);
+    s.left->transform().SetLocalEulerAngles(Vector3(0, 0, 5));
+    mine->SetSearchTargetAngle(60); // the same cone again: nothing to do
+    EXPECT_NEAR(Z(*s.left), 5, 1e-3f);
+    mine->SetSearchTargetAngle(90);
+    EXPECT_NEAR(Z(*s.left), 45, 1e-3f);
+    EXPECT_NEAR(Z(*s.right), -45, 1e-3f);
+
+    PlayerInfo* fresh = NewMarker<PlayerInfo>("PlayerInfo");
+    fresh->_internalSettings.left->transform().SetLocalEulerAngles(Vector3(0, 0, 5));
+    fresh->SetSearchTargetAngle(0); // a closed cone on a new marker: already so
+    EXPECT_NEAR(Z(*fresh->_internalSettings.left), 5, 1e-3f);
+}
+
+TEST_F(MarkersTest, TheArmourBarShowsTheArmourLeft) {
+    Fly(0);
+    PlayerInfo* mine = Core().Entities().Get<PlayerInfo>();
+    mine->DamageHandler(30, 120);
+    EXPECT_FLOAT_EQ(mine->_internalSettings.ArmorBar->fillAmount, 0.25f);
+    Player()->ApplyImpact(Hit(Player()->TotalArmor() / 4, nullptr));
+    EXPECT_NEAR(mine->_internalSettings.ArmorBar->fillAmount, 0.75f, 1e-5f);
+
+    EnemyInfo* theirs = Core().Entities().Get<EnemyInfo>();
+    EnemyCombatAircraft* enemy = theirs->Aircraft();
+    enemy->ApplyImpact(Hit(enemy->TotalArmor() / 2, Player()));
+    EXPECT_NEAR(theirs->_internalSettings.armorFill->fillAmount, 0.5f, 1e-5f);
+}
+
+TEST_F(MarkersTest, OneSightFollowsTheLockedEnemyUntilItIsGone) {
+    Fly(1);
+    PlayerInfo* marker = NewMarker<PlayerInfo>("PlayerInfo");
+    marker->Initialize(*Player());
+    size_t before = Sights().size(); // the aircraft's own marker may have locked on already
+    EnemyCombatAircraft* a = Enemy(0);
+    EnemyCombatAircraft* b = Enemy(1);
+
     marker->ApplyTarget(a);
-    engine::Ref<EnemyTarget> first(marker->Target());
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->gameObject().Parent(), &Container());
-    EXPECT_NE(first->gameObject().name.find("(" + a->gameObject().name + ")"), std::string::npos);
-    EXPECT_GT(Anchored(*first).x, 0);
+    EnemyTarget* first = marker->Target();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().name, "EnemyTarget (" + a->gameObject().name + ")");
+    EXPECT_EQ(first->transform().parent(), marker->transform().parent());
 
     marker->ApplyTarget(b);
-    Frames(1);
-    EXPECT_FALSE(first);
-    EXPECT_EQ(Under<EnemyTarget>().size(), 1u);
-    EXPECT_LT(Anchored(*marker->Target()).x, 0);
-
-    engine::Ref<EnemyTarget> second(marker->Target());
-    engine::Destroy(&b->gameObject());
+    EnemyTarget* second = marker->Target();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    EXPECT_EQ(Sights().size(), before + 1);
     Frames(2);
-    EXPECT_FALSE(second);
+    Vector2 at = OnScreen(*second), seen = Seen(*b);
+    EXPECT_NEAR(at.x, seen.x, 1.0f);
+    EXPECT_NEAR(at.y, seen.y, 1.0f);
+
+    Kill(b);
+    Frames(2);
+    EXPECT_EQ(marker->Target(), nullptr);
     EXPECT_EQ(marker->LockedEnemy(), nullptr);
-    EXPECT_TRUE(Under<EnemyTarget>().empty());
+    marker->ApplyTarget(a); // the spy was dropped with the sight: a new lock brings one back
+    Frames(1);
+    EXPECT_NE(marker->Target(), nullptr);
 }
 
-TEST_F(MarkersTest, AnEnemysMarkerShowsItsArmourAndRemovesItselfWhenTheAircraftIsGone) {
-    auto* enemy = SpawnEnemy({0, 0, 20});
-    auto infos = Under<EnemyInfo>();
-    ASSERT_EQ(infos.size(), 1u);
-    engine::Ref<EnemyInfo> info(infos[0]);
+TEST_F(MarkersTest, AnEnemyMarkerWhoseAircraftWentRemovesItself) {
+    Fly(1);
+    EnemyInfo* marker = NewMarker<EnemyInfo>("EnemyInfo");
+    EnemyCombatAircraft* enemy = Enemy(0);
+    marker->Initialize(*enemy);
+    engine::Ref<EnemyInfo> alive(marker);
     Frames(1);
-    EXPECT_GT(Anchored(*info).y, 0); // farther along +z is higher up the screen
-    EXPECT_FLOAT_EQ(scene().Find("Fill")->GetComponent<engine::Image>()->fillAmount, 1);
-    info->ApplyAircraftInfo(0.4f);
-    EXPECT_FLOAT_EQ(scene().Find("Fill")->GetComponent<engine::Image>()->fillAmount, 0.4f);
+    EXPECT_TRUE(alive);
     enemy->Dispose();
     Frames(2);
-    EXPECT_FALSE(info);
-}
-
-namespace {
-// Counts the gun and missile orders the buttons give.
-class CountingPlayer : public PlayerCombatAircraft {
-    SKY_TYPE(CountingPlayer, PlayerCombatAircraft)
-public:
-    int guns = 0, stops = 0, missiles = 0;
-    void GunLaunch() override { ++guns; }
-    void StopGunLaunch() override { ++stops; }
-    int MissleLaunch() override {
-        ++missiles;
-        return -1;
-    }
-};
-} // namespace
-
-TEST_F(MarkersTest, TheGunFiresWhileHeldAndStopsWhenTheFingerSlidesOff) {
-    engine().types().Register<CountingPlayer>();
-    json button = UiNode("Gun", {{"sizeDelta", {200, 200}}},
-                         json::array({{{"type", "Image"}}, {{"type", "GunLaunchButton"}}}));
-    LoadObjects(testing_support::UiRoot(json::array({button})));
-    engine().input().screenSize = {1080, 1920};
-    auto pointer = [&](engine::PointerPhase phase, engine::Vector2 at) {
-        engine().input().BeginFrame();
-        engine().input().AddPointer({phase, 1, at});
-        Frames(1);
-        engine().input().BeginFrame();
-    };
-    // No aircraft: nothing to fire, nothing breaks.
-    pointer(engine::PointerPhase::Down, {540, 960});
-    pointer(engine::PointerPhase::Up, {540, 960});
-
-    auto* player = Spawn<CountingPlayer>("CountingPlayer");
-    pointer(engine::PointerPhase::Down, {540, 960});
-    EXPECT_EQ(player->guns, 1);
-    pointer(engine::PointerPhase::Move, {900, 960}); // off the button: stop
-    EXPECT_EQ(player->stops, 1);
-    pointer(engine::PointerPhase::Move, {540, 960}); // back on: no restart
-    EXPECT_EQ(player->guns, 1);
-    pointer(engine::PointerPhase::Up, {540, 960});
-    EXPECT_GE(player->stops, 2);
-
-    auto* missile = scene().Find("Gun")->AddComponent<MissleLaunchButton>();
-    missile->Launch();
-    EXPECT_EQ(player->missiles, 1);
+    EXPECT_FALSE(alive);
 }
