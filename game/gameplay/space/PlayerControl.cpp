@@ -50,14 +50,10 @@ void PlayerControl::UpdateHandler() {
 }
 
 void PlayerControl::SteerWithKeys() {
-    const engine::Input& in = Engine::Current().input();
-    auto held = [&](Key a, Key b) { return in.GetKey(a) || in.GetKey(b); };
-    Vector2 stick(static_cast<float>(held(Key::Right, Key::D)) - static_cast<float>(held(Key::Left, Key::A)),
-                  static_cast<float>(held(Key::Up, Key::W)) - static_cast<float>(held(Key::Down, Key::S)));
+    const Vector2 stick = Engine::Current().input().KeyStick();
     DynamicJoystick* j = m_Joystick.get();
     if (glm::length(stick) > 0) {
         m_KeysSteering = true;
-        stick = glm::normalize(stick);
         if (j) j->Deflect(stick);
         else MoveControlHandler(stick);
     } else if (m_KeysSteering) {
