@@ -38,6 +38,11 @@
 #include "game/gameplay/ux/EnemyInfo.h"
 #include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/LaunchButton.h"
+#include "game/gameplay/shop/PreviewCamera.h"
+#include "game/gameplay/shop/TabItemKinds.h"
+#include "game/gameplay/shop/ViewAircraft.h"
+#include "game/gameplay/ux/CompleteView.h"
+#include "game/gameplay/ux/FailView.h"
 #include "game/gameplay/ux/MainView.h"
 #include "game/gameplay/ux/MissleItem.h"
 #include "game/gameplay/ux/MissleSelectView.h"
@@ -68,14 +73,6 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
         .Method("Home", &ViewManager::Home);
     types.Register<ViewInteractables>();
     types.Register<ModalBase>().Method("Pop", &ModalBase::Pop);
-    types.Register<StartView>()
-        .Method("Shop", &StartView::Shop)
-        .Method("StartGame", &StartView::StartGame)
-        .Method("GetMoney", &StartView::GetMoney);
-    types.Register<ShopView>().Method("Pop", &ShopView::Pop).Method("GetMoney", &ShopView::GetMoney);
-    types.Register<ShopItemBar>();
-    types.Register<CoinsInfo>();
-    types.Register<SlotShopItem>().Method("Action", &SlotShopItem::Action);
     types.Register<MainView>();
     types.Register<PlayerInfo>();
     types.Register<EnemyInfo>();
@@ -115,6 +112,26 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<DepthTexture>();
     types.Register<Autopilot>();
     types.Register<AutoplaySession>();
+    types.Register<ShopItemBar>();
+    types.Register<CoinsInfo>();
+    types.Register<SlotShopItem>().Method("Action", &SlotShopItem::Action);
+    types.Register<StartView>()
+        .Method("GetMoney", &StartView::GetMoney)
+        .Method("Shop", &StartView::Shop)
+        .Method("StartGame", &StartView::StartGame);
+    types.Register<ShopView>()
+        .Method("ChangeTab", &ShopView::ChangeTab)
+        .Method("GetMoney", &ShopView::GetMoney)
+        .Method("Pop", &ShopView::Pop);
+    types.Register<TabItem>().Method("Action", &TabItem::Action);
+    types.Register<TabBodyItem>();
+    types.Register<TabWingItem>();
+    types.Register<TabTailItem>();
+    types.Register<TabGunItem>();
+    types.Register<TabColorItem>();
+    types.Register<TabMissleItem>();
+    types.Register<ViewAircraft>();
+    types.Register<PreviewCamera>();
 }
 
 } // namespace skyace

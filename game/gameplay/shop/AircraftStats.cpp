@@ -5,26 +5,26 @@
 namespace skyace {
 
 AircraftStats AircraftStats::Of(const ICombatAircraftSettings& loadout, const PartsStorage& catalogue) {
-    const auto& b = catalogue.Get(loadout.Body());
-    const auto& w = catalogue.Get(loadout.Wings());
-    const auto& t = catalogue.Get(loadout.Tail());
-    const auto& g = catalogue.Get(loadout.Gun());
+    const PartsStorage::PartData& b = catalogue.Get(loadout.Body());
+    const PartsStorage::PartData& w = catalogue.Get(loadout.Wings());
+    const PartsStorage::PartData& t = catalogue.Get(loadout.Tail());
+    const PartsStorage::PartData& g = catalogue.Get(loadout.Gun());
     AircraftStats s;
     s.Speed = (b.Speed + t.Speed + w.Speed) / 3.0f;
     s.React = (b.React + t.React + w.React) / 3.0f;
     s.Armor = (b.Armor + t.Armor + w.Armor) / 3.0f;
     s.Power = g.Power;
-    s.React = s.React + g.React;
-    float count = 1;
-    for (const std::string& slot : loadout.Slots()) {
-        if (slot.empty()) continue;
-        const auto& m = catalogue.Get(slot);
-        s.Power = s.Power + m.Power;
-        s.React = s.React + m.React;
-        count = count + 1;
+    s.React += g.React;
+    int count = 1;
+    for (const std::string& name : loadout.Slots()) {
+        if (name.empty()) continue;
+        const PartsStorage::PartData& m = catalogue.Get(name);
+        s.Power += m.Power;
+        s.React += m.React;
+        ++count;
     }
-    s.Power = s.Power / count;
-    s.React = s.React / count;
+    s.Power /= static_cast<float>(count);
+    s.React /= static_cast<float>(count);
     return s;
 }
 

@@ -1,50 +1,47 @@
 #include "game/gameplay/shop/StartView.h"
 
-#include "game/repositories/StorageRepository.h"
-#include "game/core/CoreEngine.h"
-#include "game/core/StaticInstances.h"
+#include "engine/ui/UiTweens.h"
 #include "game/gameplay/shop/AircraftStats.h"
-#include "game/repositories/MoneyStorage.h"
-#include "game/repositories/PartsStorage.h"
-#include "game/repositories/PlayerStorage.h"
+#include "game/gameplay/shop/HangarServices.h"
+#include "game/gameplay/shop/ViewAircraft.h"
 #include "game/services/GAProvider.h"
 #include "game/services/ISProvider.h"
 #include "game/ui/components/IViewManager.h"
 
 namespace skyace {
 
-namespace {
-ISProvider* Ads() { return StaticInstances::HasInstance<ISProvider>() ? StaticInstances::GetInstance<ISProvider>() : nullptr; }
-} // namespace
-
 void StartView::Initialize() {
     ViewBase::Initialize();
+    m_ViewAircraft = engine::Ref<ViewAircraft>(GetComponentInChildren<ViewAircraft>(true));
+    ViewAircraft* preview = m_ViewAircraft.get();
+    if (preview) {
+        preview->transform().SetLocalScale(engine::Vector3(0));
+        engine::tween::Scale(preview->transform(), PreviewScale, PreviewScaleDuration);
+        preview->Initialize();
+        // Ends with the preview, which is destroyed with this screen.
+        preview->OnChange.Add(this, &StartView::ChangeAircraftHandler);
+    }
     ApplyMissleSlots();
     ApplyBarsData();
-    ListenToAds();
-}
-
-int StartView::SlotCount() const {
-    // The wings decide the mounts; the catalogue keeps their count equal to the wing model's.
-    auto* player = Storage().Get<PlayerStorage>();
-    if (!player || !StaticInstances::HasInstance<PartsStorage>()) return 0;
-    auto* parts = StaticInstances::GetInstance<PartsStorage>();
-    const std::string& wings = player->Data().Wings();
-    return parts->Contains(wings) ? parts->Get(wings).MissleMounts : 0;
-}
-
-void StartView::ApplyMissleSlots() {
-    int count = SlotCount();
-    for (size_t i = 0; i < tabSettings.missleSlots.size(); ++i)
-        if (SlotShopItem* slot = tabSettings.missleSlots[i].get())
-            slot->gameObject().SetActive(static_cast<int>(i) < count);
+    ISProvider* ads = hangar::Ads();
+    OnRewardReady(ads && ads->IsRewardReady());
+    if (ads && !m_ListensToAds) {
+        ads->OnRewardReady.AddListener(this, &StartView::OnRewardReady);
+        m_ListensToAds = true;
+    }
 }
 
 void StartView::ApplyBarsData() {
-    auto* player = Storage().Get<PlayerStorage>();
-    if (!player || !StaticInstances::HasInstance<PartsStorage>()) return;
-    AircraftStats stats = AircraftStats::Of(player->Data(), *StaticInstances::GetInstance<PartsStorage>());
-    stats.ApplyTo(tabSettings.Speed.get(), tabSettings.Power.get(), tabSettings.React.get(), tabSettings.Armor.get());
+    AircraftStats::Of(hangar::Player().Data(), hangar::Catalogue())
+        .ApplyTo(tabSettings.Speed.get(), tabSettings.Power.get(), tabSettings.React.get(), tabSettings.Armor.get());
+}
+
+void StartView::ApplyMissleSlots() {
+    ViewAircraft* preview = m_ViewAircraft.get();
+    const int mounts = preview ? preview->SlotCount() : 0;
+    for (size_t i = 0; i < tabSettings.missleSlots.size(); ++i)
+        if (SlotShopItem* slot = tabSettings.missleSlots[i].get())
+            slot->gameObject().SetActive(static_cast<int>(i) < mounts);
 }
 
 void StartView::ChangeAircraftHandler() {
@@ -52,35 +49,17 @@ void StartView::ChangeAircraftHandler() {
     ApplyBarsData();
 }
 
-void StartView::ListenToAds() {
-    ISProvider* ads = Ads();
-    OnRewardReady(ads && ads->IsRewardReady());
-    if (!ads) return;
-    // Once only, however often this runs.
-    ads->OnRewardReady.RemoveListener(this, &StartView::OnRewardReady);
-    ads->OnRewardReady.AddListener(this, &StartView::OnRewardReady);
-    m_Listening = true;
-}
-
-void StartView::Start() {
-    ViewBase::Start();
-    // The ad provider starts its events afresh before its first frame, dropping listeners added
-    // before that: a screen shown during the start-up (the first hangar) listens again now.
-    if (m_Listening) ListenToAds();
-}
-
 void StartView::OnRewardReady(bool value) {
     if (engine::GameObject* button = m_GetMoney.get()) button->SetActive(value);
 }
 
 void StartView::GetMoney(int value) {
-    ISProvider* ads = Ads();
+    ISProvider* ads = hangar::Ads();
     if (!ads) return;
+    // The screen may be gone when the video ends: the reward needs nothing of it.
     ads->ShowReward([value] {
-        if (StaticInstances::HasInstance<CoreEngine>())
-            if (auto* money = StaticInstances::GetInstance<CoreEngine>()->Storage().Get<MoneyStorage>())
-                money->SoftDebit(value);
-        if (StaticInstances::HasInstance<GAProvider>()) StaticInstances::GetInstance<GAProvider>()->View("GET_MONEY_START");
+        if (MoneyStorage* money = hangar::Money()) money->SoftDebit(value);
+        if (GAProvider* ga = hangar::Analytics()) ga->View("GET_MONEY_START");
     });
 }
 
@@ -92,13 +71,19 @@ void StartView::StartGame() {
     if (IViewManager* manager = Manager()) manager->Push("MainView");
 }
 
-void StartView::Dispose() { ViewBase::Dispose(); }
+void StartView::Dispose() {
+    if (ViewAircraft* preview = m_ViewAircraft.get()) {
+        engine::Engine::Current().tweens().KillAll(&preview->transform());
+        engine::tween::Scale(preview->transform(), 0, PreviewScaleDuration);
+    }
+    ViewBase::Dispose();
+}
 
 void StartView::OnDisable() {
     ViewBase::OnDisable();
-    if (m_Listening) {
-        if (ISProvider* ads = Ads()) ads->OnRewardReady.RemoveListener(this, &StartView::OnRewardReady);
-        m_Listening = false;
+    if (m_ListensToAds) {
+        if (ISProvider* ads = hangar::Ads()) ads->OnRewardReady.RemoveListener(this, &StartView::OnRewardReady);
+        m_ListensToAds = false;
     }
 }
 

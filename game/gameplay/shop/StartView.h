@@ -7,17 +7,23 @@
 
 namespace skyace {
 
-// The hangar between battles: the stat bars of the loadout, one button per missile mount, the coin
-// balance, coins for a rewarded video, and the ways to the shop and into battle.
+class ViewAircraft;
+
+// The hangar between battles: the aircraft preview, the loadout's four stat bars, one button per
+// missile mount of the current wings, coins for a rewarded video, and the ways to the shop and into
+// battle. Built afresh every time it becomes the top screen.
 class StartView : public ViewBase {
     SKY_TYPE(StartView, ViewBase)
 public:
+    static constexpr float PreviewScale = 150.0f;
+    static constexpr float PreviewScaleDuration = 0.2f;
+
     struct TabSettings {
         engine::Ref<ShopItemBar> Speed;
         engine::Ref<ShopItemBar> Power;
         engine::Ref<ShopItemBar> React;
         engine::Ref<ShopItemBar> Armor;
-        std::vector<engine::Ref<SlotShopItem>> missleSlots;
+        std::vector<engine::Ref<SlotShopItem>> missleSlots; // index i shown for mount i
         void Reflect(engine::Reflector& r) {
             r.Field("Speed", Speed);
             r.Field("Power", Power);
@@ -38,8 +44,8 @@ public:
     void StartGame();
     void Dispose() override;
     void OnDisable() override;
-    // Missile mounts of the current wings.
-    int SlotCount() const;
+
+    ViewAircraft* viewAircraft() const { return m_ViewAircraft.get(); }
 
     void Reflect(engine::Reflector& r) override {
         ViewBase::Reflect(r);
@@ -52,7 +58,8 @@ public:
 private:
     void ListenToAds();
     engine::Ref<engine::GameObject> m_GetMoney;
-    bool m_Listening = false;
+    engine::Ref<ViewAircraft> m_ViewAircraft;
+    bool m_ListensToAds = false;
 };
 
 } // namespace skyace
