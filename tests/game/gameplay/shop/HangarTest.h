@@ -139,24 +139,25 @@ protected:
 
     // A shop screen on its own canvas with one tab per (category, item template) pair: toggles
     // "Toggle<i>" (the first on), pages "Page<i>" each with a scroll view whose content is "Content<i>",
-    // the bars, four mount indicators "Mount0".."Mount3" and the video button "GetMoney".
-    static json ShopScreen(const std::vector<std::pair<std::string, std::string>>& tabs) {
+    // the bars, four mount indicators "Indicator0".."Indicator3" and the video button "GetMoney".
+    // The toggles are in a group unless `grouped` is false.
+    static json ShopScreen(const std::vector<std::pair<std::string, std::string>>& tabs, bool grouped = true) {
         json toggles = json::array(), pages = json::array(), items = json::array(), children = json::array();
         children.push_back(Preview());
         for (const char* b : {"Speed", "Power", "React", "Armor"}) children.push_back(Bar(b));
         json mounts = json::array();
         for (int i = 0; i < 4; ++i) {
-            std::string n = "Mount" + std::to_string(i);
+            std::string n = "Indicator" + std::to_string(i);
             children.push_back(Rect(n, json::array(), json::array(), n));
             mounts.push_back(RefTo(n));
         }
         children.push_back(Rect("GetMoney", json::array(), json::array(), "getMoney"));
         for (size_t i = 0; i < tabs.size(); ++i) {
             std::string t = std::to_string(i);
-            children.push_back(Rect("Toggle" + t,
-                                    json::array({{{"type", "Toggle"}, {"isOn", i == 0},
-                                                  {"onValueChanged", {{{"target", RefTo("shop", "ShopView")}, {"method", "ChangeTab"}}}}}}),
-                                    json::array(), "toggle" + t));
+            json toggle = {{"type", "Toggle"}, {"isOn", i == 0},
+                           {"onValueChanged", {{{"target", RefTo("shop", "ShopView")}, {"method", "ChangeTab"}}}}};
+            if (grouped) toggle["group"] = RefTo("shop", "ToggleGroup");
+            children.push_back(Rect("Toggle" + t, json::array({toggle}), json::array(), "toggle" + t));
             json content = Rect("Content" + t, json::array(), json::array(), "content" + t);
             json scroll = Rect("Scroll" + t, json::array({{{"type", "ScrollRect"}, {"content", RefTo("content" + t, "RectTransform")}}}),
                                json::array({content}));
@@ -172,7 +173,7 @@ protected:
                                          {"tabSettings", {{"Speed", RefTo("Speed", "ShopItemBar")}, {"Power", RefTo("Power", "ShopItemBar")},
                                                           {"React", RefTo("React", "ShopItemBar")}, {"Armor", RefTo("Armor", "ShopItemBar")},
                                                           {"tabToggles", toggles}, {"tabs", pages}, {"missleSlots", mounts}}}},
-                                        {{"type", "CanvasGroup"}}}),
+                                        {{"type", "CanvasGroup"}}, {{"type", "ToggleGroup"}}}),
                            children, "shop");
         return testing_support::UiRoot(json::array({screen}));
     }
