@@ -55,6 +55,8 @@ Options ParseOptions(int argc, char** argv) {
                     if (n <= 0) throw std::invalid_argument("not positive");
                     o.benchFrames = n;
                 }
+            } else if (a == "--screen") {
+                if (auto v = value(i, a)) o.screen = *v;
             } else if (a == "--level") {
                 if (auto v = value(i, a)) {
                     int k = std::stoi(*v);
@@ -94,6 +96,7 @@ std::string Usage() {
            "  --screenshot FILE   write a PNG of the last frame when the run ends (needs the window)\n"
            "  --bench-frames N    draw N frames of a battle as fast as possible and print frame times\n"
            "  --level K           start straight into level K (1 is the first)\n"
+           "  --screen NAME       open the screen NAME (e.g. ShopView) over the hangar once started\n"
            "  --autoplay          a bot flies the player's aircraft through the levels\n"
            "  --levels N          with --autoplay: play N levels, print how each went, then quit\n"
            "  --record FILE       write every aircraft's flight, step by step, to a CSV file\n";

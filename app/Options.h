@@ -22,6 +22,7 @@ struct Options {
     bool autoplay = false;        // a bot flies the player's aircraft
     int levels = 0;               // with --autoplay: play this many levels, then quit (0: on and on)
     std::string record;           // a CSV flight record of every physics step
+    std::string screen;           // a screen pushed over the hangar once the game has started
     bool help = false;
     std::vector<std::string> errors;
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlHaptics.h"
+#include "game/ui/components/ViewManager.h"
 
 namespace app {
 
@@ -33,6 +34,16 @@ std::unique_ptr<engine::Backend> CreateBackend(const Options& options, engine::E
 namespace {
 // The benchmark's battle when no level is named: a late level with many aircraft.
 constexpr int BenchLevel = 9;
+
+// Pushes a screen on the scene's view manager (a way to look at a screen straight away).
+void OpenScreen(engine::Engine& engine, const std::string& screen) {
+    auto* manager = engine.scene().FindObjectOfType<skyace::ViewManager>();
+    if (!manager) {
+        engine::Log::Error("--screen " + screen + ": the scene has no view manager");
+        return;
+    }
+    manager->Push(screen);
+}
 } // namespace
 
 int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& options,
@@ -68,6 +79,17 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
         if (autoplay && options.levels > 0) {
             loop.stop = &botDone;
             loop.onFrame = [&](float) { botDone = autoplay->Finished() || (stop && *stop); };
+        }
+        if (!options.screen.empty()) {
+            // After the first frame, when the start-up pass has shown the hangar.
+            auto next = loop.onFrame;
+            loop.onFrame = [&engine, &options, next, opened = false](float dt) mutable {
+                if (!opened) {
+                    opened = true;
+                    OpenScreen(engine, options.screen);
+                }
+                if (next) next(dt);
+            };
         }
         engine::RunMainLoop(engine, backend, loop);
         if (autoplay) autoplay->PrintSummary();

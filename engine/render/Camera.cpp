@@ -81,6 +81,7 @@ void Camera::Reflect(Reflector& r) {
     r.Field("backgroundColor", backgroundColor);
     r.Field("depthTextureMode", depthTextureMode);
     r.Field("isMain", isMain);
+    r.Field("fog", fog);
 }
 
 } // namespace engine

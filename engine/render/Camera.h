@@ -24,6 +24,7 @@ public:
     Color backgroundColor{0.35f, 0.6f, 0.9f, 1};
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
     bool isMain = false; // the scene's main camera
+    bool fog = true;     // the scene's haze applies to what it shows (off for close-up views)
 
     // Screen size in pixels, shared by every camera (set by the backend).
     static Vector2& ScreenSize();

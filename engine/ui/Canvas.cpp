@@ -47,7 +47,8 @@ void Canvas::Refresh() {
         t.SetPosition({s.x * pivot.x, s.y * pivot.y, 0});
         t.SetRotation(math::Identity());
         Vector3 ps = t.parent() ? t.parent()->lossyScale() : Vector3(1);
-        t.SetLocalScale({ps.x != 0 ? k / ps.x : k, ps.y != 0 ? k / ps.y : k, 1});
+        // Uniform, so 3D models placed in the canvas (the hangar's aircraft) keep their proportions.
+        t.SetLocalScale({ps.x != 0 ? k / ps.x : k, ps.y != 0 ? k / ps.y : k, ps.z != 0 ? k / ps.z : k});
         m_LastScreen = s;
     }
     if (rt) rt->Refresh();

@@ -169,7 +169,9 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     });
 }
 
-void GlRenderer::RenderCamera(Camera& camera, const Lighting& lighting, int width, int height) {
+void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int width, int height) {
+    Lighting lighting = sceneLighting;
+    if (!camera.fog) lighting.fog = false;
     CameraFrame f;
     Vector4 r = camera.rect;
     float x0 = math::Clamp01(r.x), y0 = math::Clamp01(r.y);

@@ -39,12 +39,7 @@ void ShopView::Initialize() {
         player.OnChanged.Add(this, &ShopView::ApplyBarsData);
         m_Subscribed = engine::Ref<PlayerStorage>(&player);
     }
-    ISProvider* ads = hangar::Ads();
-    OnRewardReady(ads && ads->IsRewardReady());
-    if (ads && !m_ListensToAds) {
-        ads->OnRewardReady.AddListener(this, &ShopView::OnRewardReady);
-        m_ListensToAds = true;
-    }
+    ListenToAds();
     if (GAProvider* ga = hangar::Analytics()) ga->View("SHOP");
 }
 
@@ -106,6 +101,23 @@ void ShopView::ApplyBarsData(PlayerStorage::StorageData&) {
 }
 
 void ShopView::ChangeAircraftHandler() { ApplyMissleSlots(); }
+
+void ShopView::ListenToAds() {
+    ISProvider* ads = hangar::Ads();
+    OnRewardReady(ads && ads->IsRewardReady());
+    if (!ads) return;
+    // Once only, however often this runs.
+    ads->OnRewardReady.RemoveListener(this, &ShopView::OnRewardReady);
+    ads->OnRewardReady.AddListener(this, &ShopView::OnRewardReady);
+    m_ListensToAds = true;
+}
+
+void ShopView::Start() {
+    ViewBase::Start();
+    // The ad provider starts its events afresh before its first frame, dropping the listeners added
+    // before that: a screen shown during the start-up (the first hangar) listens again now.
+    if (m_ListensToAds) ListenToAds();
+}
 
 void ShopView::OnRewardReady(bool value) {
     if (engine::GameObject* button = m_GetMoney.get()) button->SetActive(value);

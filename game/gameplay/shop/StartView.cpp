@@ -23,12 +23,7 @@ void StartView::Initialize() {
     }
     ApplyMissleSlots();
     ApplyBarsData();
-    ISProvider* ads = hangar::Ads();
-    OnRewardReady(ads && ads->IsRewardReady());
-    if (ads && !m_ListensToAds) {
-        ads->OnRewardReady.AddListener(this, &StartView::OnRewardReady);
-        m_ListensToAds = true;
-    }
+    ListenToAds();
 }
 
 void StartView::ApplyBarsData() {
@@ -47,6 +42,23 @@ void StartView::ApplyMissleSlots() {
 void StartView::ChangeAircraftHandler() {
     ApplyMissleSlots();
     ApplyBarsData();
+}
+
+void StartView::ListenToAds() {
+    ISProvider* ads = hangar::Ads();
+    OnRewardReady(ads && ads->IsRewardReady());
+    if (!ads) return;
+    // Once only, however often this runs.
+    ads->OnRewardReady.RemoveListener(this, &StartView::OnRewardReady);
+    ads->OnRewardReady.AddListener(this, &StartView::OnRewardReady);
+    m_ListensToAds = true;
+}
+
+void StartView::Start() {
+    ViewBase::Start();
+    // The ad provider starts its events afresh before its first frame, dropping the listeners added
+    // before that: a screen shown during the start-up (the first hangar) listens again now.
+    if (m_ListensToAds) ListenToAds();
 }
 
 void StartView::OnRewardReady(bool value) {

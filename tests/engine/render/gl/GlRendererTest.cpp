@@ -256,3 +256,16 @@ TEST_F(GlRendererTest, ACanvasOfTheSceneShowsOnScreenOverTheWorld) {
     EXPECT_GT(lit, 20) << "the label's glyphs are drawn in white";
     EXPECT_GE(backend->renderer().stats().uiBatches, 1);
 }
+
+TEST_F(GlRendererTest, ACameraWithoutFogShowsFarObjectsInTheirOwnColour) {
+    for (bool fog : {true, false}) {
+        SCOPED_TRACE(fog);
+        auto objs = LoadObjects({CameraObject({{"fog", fog}, {"farClipPlane", 2000}}), BoxObject({1, 0, 0, 1}, {0, 0, 800}, 0, {400, 400, 1})});
+        Frame();
+        Rgb centre = AtFraction(0.5f, 0.5f);
+        if (fog) EXPECT_GT(centre.g + centre.b, 100) << "hazed toward the horizon colour";
+        else EXPECT_TRUE(IsRed(centre));
+        for (auto* o : objs) engine::Destroy(o);
+        Frame();
+    }
+}
