@@ -192,7 +192,7 @@ def start_view():
         node("Slots", rect((0.5, 0), (0.5, 0), (0, 490), (1000, 190), (0.5, 0)),
              [{"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": 4, "childForceExpandWidth": False,
                "childForceExpandHeight": False}], slots),
-        node("Actions", rect((0.5, 0), (0.5, 0), (0, 310), (1000, 150), (0.5, 0)),
+        node("Actions", rect((0.5, 0), (0.5, 0), (0, 315), (1000, 150), (0.5, 0)),
              [{"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": 4, "childForceExpandWidth": False,
                "childForceExpandHeight": False}],
              [node("Shop", rect(size=(450, 150)), [image(BLUE, "UI/Rounded", True), button("root", "StartView", "Shop")],
@@ -200,7 +200,7 @@ def start_view():
               node("GetMoney", rect(size=(450, 150)),
                    [image(GREEN, "UI/Rounded", True), button("root", "StartView", "GetMoney", 200)],
                    [caption("+200  \u25b6", 56)], id="getMoney", active=False)]),
-        node("Start", rect((0.5, 0), (0.5, 0), (0, 90), (920, 190), (0.5, 0)),
+        node("Start", rect((0.5, 0), (0.5, 0), (0, 100), (920, 190), (0.5, 0)),
              [image(ORANGE, "UI/Rounded", True), button("root", "StartView", "StartGame")], [caption("START", 90)]),
     ], id="root")
 

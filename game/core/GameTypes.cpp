@@ -41,8 +41,6 @@
 #include "game/gameplay/shop/PreviewCamera.h"
 #include "game/gameplay/shop/TabItemKinds.h"
 #include "game/gameplay/shop/ViewAircraft.h"
-#include "game/gameplay/ux/CompleteView.h"
-#include "game/gameplay/ux/FailView.h"
 #include "game/gameplay/ux/MainView.h"
 #include "game/gameplay/ux/MissleItem.h"
 #include "game/gameplay/ux/MissleSelectView.h"
