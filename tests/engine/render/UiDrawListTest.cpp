@@ -76,8 +76,10 @@ TEST_F(UiDrawListCameraTest, BatchesFollowTheirCameraAndForgetADestroyedOne) {
     ASSERT_EQ(list.Batches().size(), 2u);
     EXPECT_FALSE(list.Batches()[0].camera);
     EXPECT_EQ(list.Batches()[1].camera.get(), cam);
+    // Destroy the camera without running a frame: a frame would rebuild the list.
     scene().Destroy(go);
-    Frames(1);
+    scene().ProcessDestroys(engine().clock().time);
+    ASSERT_EQ(list.Batches().size(), 2u);
     EXPECT_FALSE(list.Batches()[1].camera) << "a destroyed camera's batch must not dangle";
 }
 
