@@ -67,7 +67,7 @@ TEST_P(ScreensDrawTest, AResultModalDimsTheFlightAndShowsItsPanelOverIt) {
     Save("complete");
     EXPECT_TRUE(Near(AtFraction(0.1f, 0.5f), 0x1c, 0x2a, 0x47)) << "the panel";
     EXPECT_LT(Brightness(AtFraction(0.5f, 0.15f)), Brightness(before) / 2) << "the dimmed flight above the panel";
-    Rgb collect = AtFraction(0.2f, 0.7266f);
+    Rgb collect = AtFraction(0.3f, 0.71f); // where the plain collect and the later one both lie
     EXPECT_TRUE(Near(collect, 0xff, 0x9a, 0x1f) || Near(collect, 0x2a, 0x3d, 0x66)) << "a collect button";
 }
 
