@@ -81,6 +81,10 @@ class TestNotice : public Reporting<NotificationBase> {
 class TestIntNotice : public Reporting<Notification<int>> {
     SKY_TYPE(TestIntNotice, Notification<int>)
 };
+// Never authored under its own name: the template "LoneModal" carries a TestModal.
+class LoneModal : public Modal<int> {
+    SKY_TYPE(LoneModal, Modal<int>)
+};
 // Not a screen at all.
 class Decoration : public CoreBehaviour {
     SKY_TYPE(Decoration, CoreBehaviour)
@@ -111,6 +115,12 @@ protected:
         Write("OtherModal", Screen("OtherModal", "OtherModal", false, true));
         Write("TestNotice", Screen("TestNotice", "TestNotice", true));
         Write("TestIntNotice", Screen("TestIntNotice", "TestIntNotice", false));
+        Write("LoneModal", Screen("LoneModal", "TestModal", false));
+        json broken = Screen("Broken", "TestView", false);
+        broken["components"].push_back({{"type", "Button"}, {"onClick", {{{"target", {{"ref", "self"}, {"component", "TestView"}}},
+                                                                          {"method", "Vanish"}}}}});
+        broken["id"] = "self";
+        Write("Broken", broken);
         Write("NoScreen", {{"name", "NoScreen"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Decoration"}}}}});
         testing_support::UiTest::SetUp();
         auto& t = engine().types();
@@ -304,6 +314,20 @@ TEST_F(ViewManagerTest, AViewNameWithoutAScreenTemplateIsAnError) {
         EXPECT_THROW(vm().Modal(name, 1), ViewNameError);
         EXPECT_EQ(vm().OpenModalCount(), 0u);
     }
+}
+
+TEST_F(ViewManagerTest, AMalformedScreenTemplateFailsWithTheReasonInTheLog) {
+    Start("ViewA");
+    LogCapture log;
+    EXPECT_THROW(vm().Push("Broken"), ViewNameError);
+    EXPECT_TRUE(log.ContainsError("unknown binding TestView.Vanish"));
+    EXPECT_EQ(Stack(), Strings{"ViewA"});
+}
+
+TEST_F(ViewManagerTest, AModalOfAnotherClassUnderTheNameIsABadCast) {
+    Start("ViewA");
+    vm().Modal("LoneModal", 1);
+    EXPECT_THROW(vm().GetModal<LoneModal>(), std::bad_cast);
 }
 
 TEST_F(ViewManagerTest, AModalTemplateWithoutModalBaseIsRecordedAsNone) {
