@@ -10,12 +10,17 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlHaptics.h"
+#include "engine/ui/sdl/TtfFonts.h"
 #include "game/ui/components/ViewManager.h"
 
 namespace app {
 
 std::unique_ptr<engine::Backend> CreateBackend(const Options& options, engine::Engine& engine) {
-    if (options.headless) return std::make_unique<engine::HeadlessBackend>();
+    if (options.headless) {
+        // Sprites keep their real sizes (layouts depend on them) even with nothing drawn.
+        engine::InstallImageLoader();
+        return std::make_unique<engine::HeadlessBackend>();
+    }
     engine::WindowSettings w;
     w.width = options.windowWidth;
     w.height = options.windowHeight;
@@ -57,10 +62,12 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
     engine.LoadScene("Game");
     if (run.level && !ChooseLevel(engine, *run.level)) return 2;
 
+    // The in-flight view loads the level and a bot flies that one; only a headless bot's run goes
+    // from level to level without the screens.
+    if (run.level && !(run.autoplay && run.headless)) EnterBattle(engine);
     std::unique_ptr<AutoplayRun> autoplay;
     if (run.autoplay || !run.record.empty()) autoplay = std::make_unique<AutoplayRun>(engine, run, std::cout);
     if (run.autoplay && run.headless) return autoplay->RunHeadless(stop);
-    if (run.level) EnterBattle(engine);
 
     if (options.benchFrames > 0) {
         auto* window = dynamic_cast<engine::SdlBackend*>(&backend);

@@ -37,7 +37,11 @@ void AutoplaySession::Tick() {
         m_Report = LevelReport{};
         m_Report.number = m_Played + 1;
         m_Report.index = space->LevelIndex();
-        m_Level = Ref<Level>(space->LoadLevel());
+        // A level already in play (loaded by the in-flight view) is flown, not doubled.
+        if (Level* live = space->CurrentLevel(); live && live->gameObject().activeInHierarchy())
+            m_Level = Ref<Level>(live);
+        else
+            m_Level = Ref<Level>(space->LoadLevel());
         m_Report.enemies = m_Level ? m_Level->TotalEnemies() : 0;
         m_StartedAt = now;
         m_State = State::Playing;
