@@ -31,8 +31,10 @@ void Missle::Launch(Vector3 direction) {
     if (GameObject* tail = missleSettings.tailEffect.get()) tail->SetActive(true);
     m_IsMoved = true;
     m_Direction = direction;
-    // The missile now belongs to the level; its mount is empty from here on.
-    if (Level* level = GetComponentInParent<Level>(true)) transform().SetParent(&level->transform(), true);
+    // The missile now belongs to the level (outside a level, to the scene); its mount is empty from
+    // here on.
+    Level* level = GetComponentInParent<Level>(true);
+    transform().SetParent(level ? &level->transform() : nullptr, true);
     float s = missleSettings.impactRadius;
     if (GameObject* fx = missleSettings.explosionEffect.get()) fx->transform().SetLocalScale({s, s, s});
     onFixedUpdate().Add(this, &Missle::MoveHandler);
