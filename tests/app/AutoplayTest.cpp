@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Files.h"
+#include "support/EngineFixture.h"
+#include "support/GameProcess.h"
+
+using testing_support::RunGame;
+using testing_support::RunResult;
+using testing_support::TempDir;
+
+namespace {
+
+// The lines of a run's output that start with `prefix`.
+std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+TEST(Autoplay, EveryLevelIsDecidedAndTheSameSeedGivesTheSameSummary) {
+    RunResult first = RunGame("--headless --autoplay --levels 3 --seed 1");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto levels = Lines(first.output, "level ");
+    ASSERT_EQ(levels.size(), 3u) << first.output;
+    for (auto& line : levels) {
+        EXPECT_TRUE(line.find(" won ") != std::string::npos || line.find(" lost ") != std::string::npos) << line;
+    }
+    EXPECT_EQ(levels[0].rfind("level 1 index 0 ", 0), 0u) << levels[0]; // a new player starts at the first
+    auto summary = Lines(first.output, "summary ");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_NE(summary[0].find("levels 3 "), std::string::npos) << summary[0];
+    EXPECT_NE(summary[0].find("undecided 0 "), std::string::npos) << summary[0];
+
+    RunResult again = RunGame("--headless --autoplay --levels 3 --seed 1");
+    EXPECT_EQ(Lines(again.output, "summary "), summary);
+    EXPECT_EQ(Lines(again.output, "level "), levels);
+}
+
+TEST(Autoplay, TheFlightRecordHasARowPerAircraftAndStepAndOneForTheKill) {
+    TempDir dir;
+    std::string file = dir.File("flight.csv");
+    RunResult r = RunGame("--headless --autoplay --levels 1 --seed 2 --record '" + file + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto text = engine::files::ReadText(file);
+    ASSERT_TRUE(text.has_value());
+    auto header = Lines(*text, "step,");
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header[0], "step,time,level,id,kind,x,y,z,fx,fy,fz,tortle,roll,armor,total_armor,target");
+    size_t players = 0, enemies = 0, kills = 0;
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+        players += line.find(",player,") != std::string::npos;
+        enemies += line.find(",enemy,") != std::string::npos;
+        kills += line.find(",kill,") != std::string::npos;
+    }
+    EXPECT_GT(players, 100u);
+    EXPECT_GT(enemies, 100u);
+    EXPECT_GE(kills, 1u);
+}
+
+TEST(Autoplay, LevelsWithoutTheBotAreRefused) {
+    RunResult r = RunGame("--headless --levels 3");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--levels needs --autoplay"), std::string::npos);
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/space/Gun.h"
+#include "game/gameplay/space/Joystick.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/LevelSpace.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/PlayerControl.h"
+#include "game/gameplay/space/Slot.h"
+#include "SpaceTest.h"
+
+using namespace space_testing;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// A 1000 x 1000 screen with a canvas at scale 1, the whole screen the joystick's touch area, and a
+// base ring of 200 x 200 (half size 100) anchored at the area's lower-left corner.
+class PlayerControlTest : public SpaceTest {
+protected:
+    void Build(json joystick = json::object(), bool withLevel = false) {
+        engine::Camera::ScreenSize() = {1000, 1000};
+        joystick["type"] = "DynamicJoystick";
+        joystick["background"] = {{"ref", "ring"}};
+        joystick["handle"] = {{"ref", "knob"}};
+        json canvas = json::parse(R"({
+          "name": "Canvas",
+          "components": [ { "type": "RectTransform" }, { "type": "Canvas", "referenceResolution": [1000, 1000] } ],
+          "children": [ {
+            "name": "Joystick",
+            "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+            "children": [ {
+              "name": "Ring", "id": "ring",
+              "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200] } ],
+              "children": [ { "name": "Knob", "id": "knob",
+                              "components": [ { "type": "RectTransform", "sizeDelta": [60, 60] } ] } ]
+            } ]
+          } ]
+        })");
+        canvas["children"][0]["components"].push_back(joystick);
+        json objects = json::array({canvas});
+        if (withLevel)
+            objects.push_back({{"name", "LevelSpace"},
+                               {"components", {{{"type", "LevelSpace"}, {"m_Levels", {"Space/Level_T"}}}}}});
+        StartScene(objects);
+        stick = m_Roots[1]->GetComponentInChildren<DynamicJoystick>();
+        ring = scene().Find("Canvas")->GetComponentsInChildren<engine::RectTransform>(true)[2];
+        stick->OnChange.Add([this](Vector2 d) { reports.push_back(d); });
+        stick->OnUp.Add([this] { ++ups; });
+        if (withLevel) level = m_Roots[2]->GetComponent<LevelSpace>()->LoadLevel();
+    }
+    DynamicJoystick* stick = nullptr;
+    engine::RectTransform* ring = nullptr;
+    Level* level = nullptr;
+    std::vector<Vector2> reports;
+    int ups = 0;
+};
+
+void ExpectNear(Vector2 a, Vector2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4);
+    EXPECT_NEAR(a.y, b.y, 1e-4);
+}
+
+} // namespace
+
+TEST_F(PlayerControlTest, TheRingAppearsUnderTheThumbAndACentreTouchReportsNothing) {
+    Build();
+    EXPECT_FALSE(ring->gameObject().activeSelf()); // hidden until touched
+    stick->OnPointerDown({500, 400});
+    EXPECT_TRUE(ring->gameObject().activeSelf());
+    ExpectNear(ring->anchoredPosition, {500, 400});
+    ASSERT_EQ(reports.size(), 1u);
+    ExpectNear(reports[0], {0, 0});
+}
+
+TEST_F(PlayerControlTest, ADragToTwiceTheHalfSizeClampsToOneAndPullsTheRingAlong) {
+    Build();
+    stick->OnPointerDown({500, 500});
+    stick->OnDrag({700, 500});
+    ExpectNear(reports.back(), {1, 0});
+    ExpectNear(ring->anchoredPosition, {600, 500}); // moved by one half size toward the thumb
+    auto* knob = stick->handle.get();
+    ExpectNear(knob->anchoredPosition, {100, 0});
+    // From the ring's new centre (600, 500): (-1, 0.5), beyond the unit circle, comes back on it.
+    stick->OnDrag({500, 550});
+    Vector2 n = glm::normalize(Vector2(-1, 0.5f));
+    ExpectNear(stick->RawInput(), n);
+    ExpectNear(ring->anchoredPosition, Vector2(600, 500) + n * (glm::length(Vector2(-1, 0.5f)) - 1) * 100.0f);
+}
+
+TEST_F(PlayerControlTest, FilteringByDeadZoneAxisAndSnapping) {
+    struct Case {
+        json settings;
+        Vector2 touch; // offset from the ring's centre, in pixels
+        Vector2 reported;
+    };
+    const Case cases[] = {
+        {{{"deadZone", -0.2}}, {15, 0}, {0, 0}},        // inside the dead zone (its size taken positive)
+        {{{"deadZone", 0.2}}, {30, 0}, {0.3f, 0}},      // outside: as it is
+        {{{"axisOptions", 1}}, {60, 80}, {0.6f, 0}},    // horizontal only
+        {{{"axisOptions", 2}}, {60, 80}, {0, 0.8f}},    // vertical only
+        {{{"snapX", true}}, {30, 90}, {0, 0.9f}},       // 18 degrees off up: no horizontal
+        {{{"snapX", true}, {"snapY", true}}, {60, 60}, {1, 1}},
+        {{{"snapY", true}}, {90, 10}, {0.9f, 0}},       // near the horizontal: no vertical
+        {{{"snapX", true}, {"axisOptions", 1}}, {-20, 50}, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Build(c.settings);
+        stick->OnPointerDown({500, 500});
+        stick->OnDrag(Vector2(500, 500) + c.touch);
+        ExpectNear(reports.back(), c.reported);
+        SCOPED_TRACE(c.settings.dump());
+    }
+}
+
+TEST_F(PlayerControlTest, LettingGoHidesTheRingAndRaisesUpButNoChange) {
+    Build();
+    stick->OnPointerDown({500, 500});
+    stick->OnDrag({550, 500});
+    size_t changes = reports.size();
+    stick->OnPointerUp({550, 500});
+    EXPECT_EQ(reports.size(), changes);
+    EXPECT_EQ(ups, 1);
+    EXPECT_FALSE(ring->gameObject().activeSelf());
+    ExpectNear(stick->RawInput(), {0, 0});
+    ExpectNear(stick->handle->anchoredPosition, {0, 0});
+}
+
+TEST_F(PlayerControlTest, TheStickSteersInWorldDirectionsAndLettingGoHoldsTheHeading) {
+    Build(json::object(), true);
+    PlayerCombatAircraft* p = level->Player();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->isMoved());
+    stick->OnPointerDown({500, 500});
+    stick->OnDrag({500, 400}); // stick down: world -z
+    EXPECT_EQ(p->direction, Vector3(0, 0, -1));
+    Frames(10);
+    Vector3 heading = p->transform().forward();
+    stick->OnPointerUp({500, 400});
+    EXPECT_NEAR(glm::distance(p->direction, heading), 0, 1e-5);
+}
+
+TEST_F(PlayerControlTest, SpaceHoldsTheGunsTriggerAndLeftAltLaunchesAMissile) {
+    Build(json::object(), true);
+    PlayerCombatAircraft* p = level->Player();
+    auto* gun = dynamic_cast<Gun*>(p->gunMount()->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    auto& input = engine().input();
+    input.BeginFrame();
+    input.SetKey(engine::Key::Space, true);
+    Frames(1);
+    EXPECT_TRUE(gun->IsShooting());
+    input.BeginFrame();
+    Frames(3);
+    EXPECT_TRUE(gun->IsShooting()); // held
+    input.SetKey(engine::Key::Space, false);
+    Frames(1);
+    EXPECT_FALSE(gun->IsShooting());
+    EXPECT_EQ(p->MissleCount(), 2);
+    input.BeginFrame();
+    input.SetKey(engine::Key::LeftAlt, true);
+    Frames(1);
+    EXPECT_EQ(p->MissleCount(), 1);
+}
