@@ -58,9 +58,19 @@ void Transform::SetRotation(Quaternion q) {
 
 Vector3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    // Most battle objects hang under plain holders (the level space, the level) that neither turn
+    // nor scale: adding their offsets skips the matrices of the whole chain.
+    if (m_LocalRotation == Quaternion(1, 0, 0, 0) && m_LocalScale == Vector3(1)) {
+        Vector3 q = p + m_LocalPosition;
+        return m_Parent ? m_Parent->TransformPoint(q) : q;
+    }
+    return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    if (m_LocalRotation == Quaternion(1, 0, 0, 0) && m_LocalScale == Vector3(1))
+        return (m_Parent ? m_Parent->InverseTransformPoint(p) : p) - m_LocalPosition;
     return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.0f));
 }
 

@@ -101,7 +101,8 @@ void CombatAircraft::CancelTarget() { target.Reset(); }
 void CombatAircraft::SearchTargetHandler() {
     // The candidates are every registered combat aircraft; the buffer is kept between frames.
     _enemies.clear();
-    if (auto* list = Entities().List(CombatAircraft::StaticType().name))
+    static const std::string className = CombatAircraft::StaticType().name;
+    if (auto* list = Entities().List(className))
         for (CoreBehaviour* c : *list)
             if (c != this)
                 if (auto* ca = dynamic_cast<CombatAircraft*>(c)) _enemies.push_back(ca);

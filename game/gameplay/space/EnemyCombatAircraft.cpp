@@ -34,7 +34,8 @@ void EnemyCombatAircraft::OnDestroy() {
 }
 
 CombatAircraft* EnemyCombatAircraft::GetAircraft() {
-    auto* list = Entities().List(EnemyCombatAircraft::StaticType().name);
+    static const std::string className = EnemyCombatAircraft::StaticType().name; // no string per waypoint
+    auto* list = Entities().List(className);
     if (!list || list->empty()) return nullptr;
     int i = Rng().Range(0, static_cast<int>(list->size()));
     return dynamic_cast<CombatAircraft*>((*list)[static_cast<size_t>(i)]);
