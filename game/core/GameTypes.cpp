@@ -35,6 +35,7 @@
 #include "game/gameplay/shop/ShopView.h"
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/ux/CoreResultView.h"
 #include "game/gameplay/ux/EnemyInfo.h"
 #include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/LaunchButton.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<ResultView>().Method("Get", &ResultView::Get).Method("GetX2", &ResultView::GetX2)
         .Method("Pop", &ResultView::Pop);
     types.Register<CompleteView>();
+    types.Register<HomeView>();
     types.Register<FailView>();
     types.Register<MissleSelectView>().Method("Select", &MissleSelectView::Select);
     types.Register<MissleItem>().Method("Select", &MissleItem::Select);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/AssetError.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiTweens.h"
 #include "game/gameplay/space/Level.h"
@@ -26,6 +27,11 @@ void MainView::Start() {
         player->OnDamage.Add(this, &MainView::DamageHandler);
     }
     DamageHandler(1, 1);
+}
+
+void MainView::OnValidate() {
+    if (labelKills.empty())
+        throw engine::AssetError("MainView on '" + gameObject().name + "': labelKills needs at least one kill label");
 }
 
 void MainView::ChangeHandler(Level& level) {

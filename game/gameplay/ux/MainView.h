@@ -31,6 +31,8 @@ public:
     void Dispose() override;
     void OnDestroy() override;
 
+    void OnValidate() override;
+
     void ChangeHandler(Level& level);
     void DamageHandler(float armor, float total);
 
