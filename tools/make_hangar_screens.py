@@ -136,6 +136,7 @@ def preview(pos, size, model_scale, platform):
             "children": [
                 # Seen from above and in front, nose to the left.
                 {"name": "Main", "id": "main", "rotation": [24, 145, 0], "scale": [model_scale] * 3,
+                 "components": [{"type": "PreviewSway", "amplitude": 18, "period": 9}],
                  "children": [
                      # The preview's own gun mount comes first, so every gun fit finds it, whatever the body.
                      {"name": "GunMount", "position": [0, -0.2, 3.2], "components": [{"type": "GunSlot"}]},

@@ -40,6 +40,7 @@
 #include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/LaunchButton.h"
 #include "game/gameplay/shop/PreviewCamera.h"
+#include "game/gameplay/shop/PreviewSway.h"
 #include "game/gameplay/shop/TabItemKinds.h"
 #include "game/gameplay/shop/ViewAircraft.h"
 #include "game/gameplay/ux/MainView.h"
@@ -132,6 +133,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<TabMissleItem>();
     types.Register<ViewAircraft>();
     types.Register<PreviewCamera>();
+    types.Register<PreviewSway>();
 }
 
 } // namespace skyace

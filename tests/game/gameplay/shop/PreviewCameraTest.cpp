@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/gameplay/shop/PreviewCamera.h"
+#include "game/gameplay/shop/PreviewSway.h"
 #include "support/UiFixture.h"
 
 using namespace skyace;
@@ -41,4 +42,18 @@ TEST_F(PreviewCameraTest, TheCanvasScalesModelsInItUniformly) {
     EXPECT_FLOAT_EQ(s.x, 0.5f);
     EXPECT_FLOAT_EQ(s.y, 0.5f);
     EXPECT_FLOAT_EQ(s.z, 0.5f);
+}
+
+TEST_F(PreviewCameraTest, TheAircraftSwaysAboutItsUpAxisAndReturnsEachPeriod) {
+    auto objs = LoadObjects(json::array({{{"name", "Main"},
+                                          {"rotation", {24, 145, 0}},
+                                          {"components", {{{"type", "PreviewSway"}, {"amplitude", 20}, {"period", 2}}}}}}));
+    engine::Transform& t = objs[0]->transform();
+    const engine::Vector3 up = t.up();
+    const engine::Vector3 forward = t.forward();
+    Frames(25); // a quarter period: the full swing to one side
+    EXPECT_NEAR(glm::length(t.up() - up), 0.0f, 1e-4f) << "turns about its own up";
+    EXPECT_NEAR(glm::degrees(std::acos(glm::clamp(glm::dot(t.forward(), forward), -1.0f, 1.0f))), 20.0f, 0.5f);
+    Frames(75); // the rest of the period
+    EXPECT_NEAR(glm::length(t.forward() - forward), 0.0f, 1e-3f);
 }
