@@ -348,7 +348,7 @@ def write(path, obj):
     full = os.path.join(ROOT, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
-        json.dump(obj, f, indent=1, ensure_ascii=False)
+        json.dump(obj, f, indent=2, ensure_ascii=False)
         f.write("\n")
 
 
