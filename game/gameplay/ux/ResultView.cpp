@@ -7,6 +7,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/Utils.h"
 #include "game/gameplay/space/LevelSpace.h"
+#include "game/gameplay/ux/MainView.h"
 #include "game/repositories/GameBalance.h"
 #include "game/repositories/MoneyStorage.h"
 #include "game/repositories/StorageRepository.h"
@@ -95,8 +96,11 @@ void ResultView::Collect(int coins) {
 
 void ResultView::Pop() {
     if (isPoped) return;
-    // The first pop closes this modal, the second leaves the flight view (destroying the level).
+    // The first pop closes this modal, the second leaves the flight view (destroying the level). A
+    // result opened over another screen (a level played without the flight view) leaves that screen be.
+    bool overFlight = Entities().Get<MainView>() != nullptr;
     ModalBase::Pop();
+    if (!overFlight) return;
     if (IViewManager* manager = Manager()) manager->Pop();
 }
 

@@ -150,3 +150,15 @@ TEST_F(ResultViewTest, WithAVideoReadyTheDoubledCollectComesFirstAndThePlainOneG
     EXPECT_EQ(Space().LevelIndex(), level + 1);
     EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
 }
+
+TEST_F(ResultViewTest, AResultOverTheHangarClosesAloneAndLeavesTheHangarUp) {
+    StartGame();
+    StartView* hangar = Live<StartView>("StartView");
+    int coins = Money().SoftMoney();
+    vm().Modal("FailView", 0);
+    Click(*ModalOpen(), "Collect");
+    EXPECT_EQ(Money().SoftMoney(), coins + 50);
+    EXPECT_EQ(vm().OpenModalCount(), 0u);
+    EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
+    EXPECT_EQ(Live<StartView>("StartView"), hangar);
+}
