@@ -47,7 +47,11 @@ void OpenScreen(engine::Engine& engine, const std::string& screen) {
         engine::Log::Error("--screen " + screen + ": the scene has no view manager");
         return;
     }
-    manager->Push(screen);
+    try {
+        manager->Push(screen);
+    } catch (const std::exception& e) {
+        engine::Log::Error("--screen " + screen + ": " + e.what());
+    }
 }
 } // namespace
 

@@ -66,3 +66,14 @@ TEST(CommandLine, TheFrameBenchmarkTimesABattleAndLeavesThePlayersSavesAlone) {
     EXPECT_NE(r.output.find("data directory /tmp/skyace-autoplay-"), std::string::npos)
         << "without --data-dir the benchmark plays in a scratch folder";
 }
+
+TEST(CommandLine, AScreenNamedOnTheCommandLineOpensOverTheHangar) {
+    TempDir dir;
+    RunResult r = RunGame("--headless --run-for 0.3 --screen ShopView" + InDir(dir));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Destroy => StartView"), std::string::npos) << r.output;
+    RunResult bad = RunGame("--headless --run-for 0.3 --screen NoSuchView" + InDir(dir));
+    EXPECT_EQ(bad.exitCode, 0) << bad.output;
+    EXPECT_NE(bad.output.find("--screen NoSuchView: "), std::string::npos) << bad.output;
+    EXPECT_EQ(RunGame("--screen").exitCode, 2);
+}
