@@ -20,6 +20,8 @@ namespace engine::gl {
     X(PFNGLCLEARPROC, glClear)                                                  \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                                          \
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                          \
+    X(PFNGLDEPTHRANGEFPROC, glDepthRangef)                                      \
+    X(PFNGLCLEARDEPTHFPROC, glClearDepthf)                                      \
     X(PFNGLCOLORMASKPROC, glColorMask)                                          \
     X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                      \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                        \

@@ -269,3 +269,25 @@ TEST_F(GlRendererTest, ACameraWithoutFogShowsFarObjectsInTheirOwnColour) {
         Frame();
     }
 }
+
+TEST_F(GlRendererTest, DepthStaysRightFrameAfterFrameWhetherOrNotTheBufferIsCleared) {
+    for (bool keep : {false, true}) {
+        Restart();
+        backend.reset();
+        backend = std::make_unique<SdlBackend>(Window());
+        backend->renderer().SetKeepDepthBetweenFrames(keep);
+        auto objects = LoadObjects({CameraObject({{"clearFlags", 0}}), BoxObject({1, 0, 0, 1}),
+                                    BoxObject({0, 1, 0, 1}, {0, 0, 1}, 0, {2, 2, 2})});
+        Transform& red = objects[1]->transform();
+        const bool redInFront[] = {true, false, false, true, false, true, true};
+        for (size_t i = 0; i < std::size(redInFront); ++i) {
+            red.SetPosition({0, 0, redInFront[i] ? -1.0f : 3.0f});
+            Frame();
+            Rgb centre = AtFraction(0.5f, 0.5f);
+            EXPECT_EQ(IsRed(centre), redInFront[i]) << "keep " << keep << " frame " << i;
+            EXPECT_EQ(IsGreen(centre), !redInFront[i]) << "keep " << keep << " frame " << i;
+            Rgb sky = AtFraction(0.5f, 0.02f);
+            EXPECT_GT(sky.b, sky.r) << "the sky where nothing stands, keep " << keep << " frame " << i;
+        }
+    }
+}
