@@ -34,7 +34,17 @@ const GlyphBitmap* Cached(uint32_t cp, int px, bool bold) {
 }
 } // namespace
 
+namespace {
+unsigned& GenerationCounter() {
+    static unsigned generation = 0;
+    return generation;
+}
+} // namespace
+
+unsigned Fonts::Generation() { return GenerationCounter(); }
+
 void Fonts::SetRasterizer(std::shared_ptr<FontRasterizer> rasterizer) {
+    ++GenerationCounter();
     FontState& s = State();
     s.rasterizer = std::move(rasterizer);
     s.metrics.clear();

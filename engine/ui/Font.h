@@ -41,6 +41,8 @@ public:
 class Fonts {
 public:
     static void SetRasterizer(std::shared_ptr<FontRasterizer> rasterizer);
+    // Counts the rasterisers installed: layouts made before a change are stale.
+    static unsigned Generation();
     static FontRasterizer* Rasterizer();
     static bool HasRasterizer() { return Rasterizer() != nullptr; }
 

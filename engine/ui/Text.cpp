@@ -5,6 +5,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiResources.h"
 
@@ -20,7 +21,7 @@ int Text::PixelSize(float canvasScale) const {
     return std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
 }
 
-TextLayoutResult Text::Layout(float canvasScale) const {
+TextLayoutSettings Text::Settings(float canvasScale) const {
     TextLayoutSettings s;
     s.pixelSize = PixelSize(canvasScale);
     s.bold = bold;
@@ -31,7 +32,24 @@ TextLayoutResult Text::Layout(float canvasScale) const {
     Vector2 size = rt ? rt->size() : Vector2(0);
     s.width = size.x * canvasScale;
     s.height = size.y * canvasScale;
-    return LayoutText(text, s);
+    return s;
+}
+
+TextLayoutResult Text::Layout(float canvasScale) const { return CachedLayout(canvasScale); }
+
+const TextLayoutResult& Text::CachedLayout(float canvasScale) const {
+    TextLayoutSettings s = Settings(canvasScale);
+    const TextLayoutSettings& c = m_Cache.settings;
+    const bool same = m_Cache.fonts == Fonts::Generation() && m_Cache.text == text && c.pixelSize == s.pixelSize &&
+                      c.bold == s.bold && c.alignment == s.alignment && c.wrap == s.wrap &&
+                      c.lineSpacing == s.lineSpacing && c.width == s.width && c.height == s.height;
+    if (!same) {
+        m_Cache.result = LayoutText(text, s);
+        m_Cache.text = text;
+        m_Cache.settings = s;
+        m_Cache.fonts = Fonts::Generation();
+    }
+    return m_Cache.result;
 }
 
 float Text::PreferredWidth() const {
@@ -54,7 +72,7 @@ void Text::Populate(UiMesh& mesh) {
     if (!rt || text.empty()) return;
     const float k = mesh.canvasScale();
     const int px = PixelSize(k);
-    TextLayoutResult layout = Layout(k);
+    const TextLayoutResult& layout = CachedLayout(k);
     RectTransform::Rect r = rt->rect();
     const Matrix4& m = mesh.matrix();
     // Local canvas units to layout pixels and back: the layout is in pixels of the box.

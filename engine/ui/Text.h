@@ -33,6 +33,17 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    // The last layout and what it was made from: a label that does not change is laid out once.
+    struct LayoutCache {
+        std::string text;
+        TextLayoutSettings settings;
+        unsigned fonts = ~0u;
+        TextLayoutResult result;
+    };
+    const TextLayoutResult& CachedLayout(float canvasScale) const;
+    TextLayoutSettings Settings(float canvasScale) const;
+    mutable LayoutCache m_Cache;
+
     float CanvasScale() const;
     int PixelSize(float canvasScale) const;
 };
