@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/AnimationController.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "support/UiFixture.h"
+
+using namespace engine;
+using nlohmann::json;
+using testing_support::LogCapture;
+using testing_support::UiNode;
+using testing_support::UiRoot;
+using testing_support::UiTest;
+
+namespace {
+
+class ControlsTest : public UiTest {
+protected:
+    // Three 200-wide toggles side by side in one group, the first on.
+    void Tabs(bool allowSwitchOff) {
+        json tabs = json::array();
+        for (int i = 0; i < 3; ++i)
+            tabs.push_back(UiNode("Tab" + std::to_string(i), {{"anchoredPosition", {-300 + 300 * i, 0}}, {"sizeDelta", {200, 200}}},
+                                  json::array({{{"type", "Image"}},
+                                               {{"type", "Toggle"}, {"isOn", i == 0}, {"group", {{"ref", "group"}}}}})));
+        json group = UiNode("Group", {{"sizeDelta", {1080, 400}}},
+                            json::array({{{"type", "ToggleGroup"}, {"allowSwitchOff", allowSwitchOff}}}), tabs);
+        group["id"] = "group";
+        LoadObjects(UiRoot(json::array({group})));
+        Frames(1);
+        for (int i = 0; i < 3; ++i)
+            Tab(i).onValueChanged.AddListener([this, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+    }
+    Toggle& Tab(int i) { return *Find("Tab" + std::to_string(i))->GetComponent<Toggle>(); }
+    std::string States() {
+        std::string s;
+        for (int i = 0; i < 3; ++i) s += Tab(i).isOn ? '1' : '0';
+        return s;
+    }
+    Vector2 At(int i) { return {540.0f - 300 + 300 * i, 960}; }
+    std::vector<std::string> changes;
+};
+
+} // namespace
+
+TEST_F(ControlsTest, AToggleGroupKeepsOneTabOnAndReportsBothChanges) {
+    Tabs(false);
+    EXPECT_EQ(States(), "100");
+    Tap(At(2));
+    EXPECT_EQ(States(), "001");
+    EXPECT_EQ(changes, (std::vector<std::string>{"0-", "2+"}));
+    changes.clear();
+    Tap(At(2)); // the one on stays on
+    EXPECT_EQ(States(), "001");
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(ControlsTest, AGroupThatAllowsNoneLetsTheLastTabSwitchOff) {
+    Tabs(true);
+    Tap(At(0));
+    EXPECT_EQ(States(), "000");
+    EXPECT_EQ(changes, std::vector<std::string>{"0-"});
+}
+
+TEST_F(ControlsTest, AnimationStatesPlayByNameAndHoldTheirLastFrame) {
+    json states = {{{"name", "Show"},
+                    {"tracks", {{{"path", "Panel"}, {"property", "scale"}, {"curve", {{0, 0}, {0.5, 1}}}},
+                                {{"path", ""}, {"property", "alpha"}, {"curve", {{0, 0}, {0.5, 1}}}},
+                                {{"path", "Panel"}, {"property", "anchoredPositionY"}, {"curve", {{0, -100}, {0.5, 0}}}}}}},
+                   {{"name", "Spin"}, {"loop", true}, {"tracks", {{{"path", "Panel"}, {"property", "rotationZ"},
+                                                                    {"curve", {{0, 0}, {1, 360}}}}}}}};
+    json modal = UiNode("Modal", json::object(),
+                        json::array({{{"type", "CanvasGroup"}}, {{"type", "AnimationController"}, {"states", states}}}),
+                        json::array({UiNode("Panel", {{"sizeDelta", {400, 400}}}, json::array({{{"type", "Image"}}}))}));
+    LoadObjects(UiRoot(json::array({modal})));
+    auto* animator = Find("Modal")->GetComponent<AnimationController>();
+    auto* group = Find("Modal")->GetComponent<CanvasGroup>();
+    auto& panel = Find("Panel")->transform();
+    auto* rect = Find("Panel")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(animator->GetStateLength("Show"), 0.5f);
+    EXPECT_FLOAT_EQ(animator->GetStateLength("Hide"), -1);
+
+    animator->Play("Show");
+    EXPECT_FLOAT_EQ(panel.localScale().x, 0);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -100);
+    Frames(10, 0.025f); // half way
+    EXPECT_GT(panel.localScale().x, 0.1f);
+    EXPECT_LT(panel.localScale().x, 0.9f);
+    EXPECT_TRUE(animator->IsPlaying());
+    Frames(20, 0.025f);
+    EXPECT_FLOAT_EQ(panel.localScale().x, 1);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 0);
+    EXPECT_FALSE(animator->IsPlaying());
+
+    // Another state replaces the one playing; a looping one keeps going.
+    animator->Play("Spin");
+    Frames(60, 0.025f);
+    EXPECT_TRUE(animator->IsPlaying());
+    EXPECT_EQ(animator->currentState(), "Spin");
+
+    LogCapture log;
+    animator->Play("Hide");
+    EXPECT_TRUE(log.ContainsError("no state 'Hide'"));
+    EXPECT_EQ(animator->currentState(), "Spin");
+}
+
+TEST_F(ControlsTest, AClipThatAnimatesWhatIsNotThereIsATemplateError) {
+    struct Case {
+        json track;
+        const char* reason;
+    } cases[] = {{{{"path", "Panel"}, {"property", "colour"}, {"curve", {{0, 0}}}}, "unknown property 'colour'"},
+                 {{{"path", "Nowhere"}, {"property", "scale"}, {"curve", {{0, 0}}}}, "'Nowhere', which is not below it"}};
+    for (const Case& c : cases) {
+        json modal = UiNode("Modal", json::object(),
+                            json::array({{{"type", "AnimationController"},
+                                          {"states", {{{"name", "Show"}, {"tracks", json::array({c.track})}}}}}}),
+                            json::array({UiNode("Panel", json::object())}));
+        try {
+            BuildTemplate(modal);
+            FAIL() << "accepted " << c.reason;
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
