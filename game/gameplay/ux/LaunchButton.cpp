@@ -1,5 +1,6 @@
 #include "game/gameplay/ux/LaunchButton.h"
 
+#include "engine/ui/Button.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
@@ -28,6 +29,14 @@ void GunLaunchButton::OnPointerUp(engine::PointerEventData&) { StopLaunch(); }
 void MissleLaunchButton::Launch() {
     // The slot launched from is of no interest here; an empty rack launches nothing.
     if (PlayerCombatAircraft* player = Player()) player->MissleLaunch();
+}
+
+void MissleLaunchButton::Update() {
+    LaunchButton::Update();
+    auto* button = GetComponent<engine::Button>();
+    if (!button) return;
+    PlayerCombatAircraft* player = Player();
+    button->interactable = player && player->MissleCount() > 0;
 }
 
 } // namespace skyace

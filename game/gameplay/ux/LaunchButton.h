@@ -35,11 +35,13 @@ public:
     void OnPointerUp(engine::PointerEventData& e) override;
 };
 
-// Launches one missile per click (bound to its button's click in the template).
+// Launches one missile per click (bound to its button's click in the template). Its button is shown
+// disabled while no missile is left to launch.
 class MissleLaunchButton : public LaunchButton {
     SKY_TYPE(MissleLaunchButton, LaunchButton)
 public:
     void Launch() override;
+    void Update() override;
 };
 
 } // namespace skyace

@@ -56,12 +56,14 @@ TEST_F(LaunchButtonTest, TheMissileButtonLaunchesOneMissilePerTapUntilTheRackIsE
     Vector2 missle = CentreOf(*view, "Missle");
     int loaded = Player()->MissleCount();
     ASSERT_GT(loaded, 0);
+    EXPECT_TRUE(Child(*view, "Missle")->GetComponent<engine::Button>()->interactable);
     for (int i = loaded; i > 0; --i) {
         Tap(missle);
         EXPECT_EQ(Player()->MissleCount(), i - 1);
     }
     Tap(missle); // nothing left: nothing happens
     EXPECT_EQ(Player()->MissleCount(), 0);
+    EXPECT_FALSE(Child(*view, "Missle")->GetComponent<engine::Button>()->interactable); // and it shows
 }
 
 TEST_F(LaunchButtonTest, WithoutAPlayersAircraftTheButtonsDoNothing) {
