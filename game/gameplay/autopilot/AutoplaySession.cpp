@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
+#include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/ux/ResultView.h"
+#include "game/ui/components/IViewManager.h"
 
 namespace skyace {
 
@@ -18,6 +21,15 @@ std::string LevelReport::Describe() const {
 void AutoplaySession::Initialize() {
     CoreBehaviour::Initialize();
     onUpdate().Add(this, &AutoplaySession::Tick);
+}
+
+bool AutoplaySession::Screens() const { return Manager() != nullptr; }
+
+void AutoplaySession::Begin(Level* level, float now) {
+    m_Level = Ref<Level>(level);
+    m_Report.enemies = level ? level->TotalEnemies() : 0;
+    m_StartedAt = now;
+    m_State = State::Playing;
 }
 
 void AutoplaySession::Tick() {
@@ -37,15 +49,21 @@ void AutoplaySession::Tick() {
         m_Report = LevelReport{};
         m_Report.number = m_Played + 1;
         m_Report.index = space->LevelIndex();
-        // A level already in play (loaded by the in-flight view) is flown, not doubled.
-        if (Level* live = space->CurrentLevel(); live && live->gameObject().activeInHierarchy())
-            m_Level = Ref<Level>(live);
-        else
-            m_Level = Ref<Level>(space->LoadLevel());
-        m_Report.enemies = m_Level ? m_Level->TotalEnemies() : 0;
-        m_StartedAt = now;
-        m_State = State::Playing;
+        if (!Screens()) {
+            Begin(space->LoadLevel(), now);
+        } else if (StartView* hangar = Entities().Get<StartView>(); hangar && hangar->IsInitialized()) {
+            hangar->StartGame();
+            m_AskedAt = now;
+            m_State = State::Starting;
+        }
         break;
+    case State::Starting: {
+        // The flight view loads the level on its first frame.
+        Level* level = Entities().Get<Level>();
+        if (level && !(m_Previous == level)) Begin(level, now);
+        else if (now - m_AskedAt > 5) m_State = State::Loading; // the press did not take: again
+        break;
+    }
     case State::Playing: {
         Level* level = m_Level.get();
         if (level && level->IsComplete()) {
@@ -61,10 +79,16 @@ void AutoplaySession::Tick() {
         break;
     }
     case State::Deciding:
-        // The result screen opens after the same delay; kills made meanwhile still count.
-        if (now - m_DecidedAt >= Level::ResultDelay) {
-            m_Report.kills = m_Level ? m_Level->Kills() : 0;
+        // The result screen opens after the level's delay; kills made meanwhile still count.
+        if (now - m_DecidedAt < Level::ResultDelay) break;
+        m_Report.kills = m_Level ? m_Level->Kills() : 0;
+        if (!Screens()) {
             End(m_Report.result);
+        } else if (ResultView* result = Engine::Current().scene().FindObjectOfType<ResultView>()) {
+            result->Get();
+            End(m_Report.result);
+        } else if (now - m_DecidedAt > Level::ResultDelay + 5) {
+            End("timeout"); // no result screen came
         }
         break;
     case State::Finished:
@@ -75,8 +99,14 @@ void AutoplaySession::Tick() {
 void AutoplaySession::End(const std::string& result) {
     auto* space = dynamic_cast<LevelSpace*>(Space());
     m_Report.result = result;
-    space->DestroyLevel();
-    if (result == "won") space->NextLevel();
+    if (!Screens()) {
+        space->DestroyLevel();
+        if (result == "won") space->NextLevel();
+    } else if (result == "timeout") {
+        // Leave the flight view; the level goes with it.
+        if (IViewManager* manager = Manager()) manager->Pop();
+    }
+    m_Previous = m_Level;
     m_Level.Reset();
     ++m_Played;
     m_State = State::Loading;

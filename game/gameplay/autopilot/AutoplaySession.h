@@ -20,9 +20,11 @@ struct LevelReport {
     std::string Describe() const;
 };
 
-// Plays levels back to back through the level space, as the flight view and the result screen do:
-// loads the level to play, waits for its result and the result's delay, destroys the level, and
-// after a victory moves on to the next level. A lost level is played again.
+// Plays levels back to back. With the screens in the scene it goes through them as a player does:
+// "Start" on the hangar screen, the flight, then the plain collect on the result screen, which pays
+// the coins, moves on after a victory and returns to the hangar. Without screens it drives the level
+// space itself the same way: loads the level to play, waits for the result and its delay, destroys
+// the level and after a victory moves on. A lost level is played again.
 class AutoplaySession : public CoreBehaviour {
     SKY_TYPE(AutoplaySession, CoreBehaviour)
 public:
@@ -39,15 +41,19 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    enum class State { Loading, Playing, Deciding, Finished };
+    enum class State { Loading, Starting, Playing, Deciding, Finished };
     void Tick();
+    void Begin(Level* level, float now);
     void End(const std::string& result);
+    bool Screens() const;
 
     State m_State = State::Loading;
     Ref<Level> m_Level;
     LevelReport m_Report;
     float m_StartedAt = 0;
     float m_DecidedAt = 0;
+    float m_AskedAt = 0; // when "Start" was pressed
+    Ref<Level> m_Previous;
     int m_Played = 0;
 };
 
