@@ -23,7 +23,8 @@ void AutoplaySession::Initialize() {
     onUpdate().Add(this, &AutoplaySession::Tick);
 }
 
-bool AutoplaySession::Screens() const { return Manager() != nullptr; }
+// The game's screens, with the hangar to start from, rather than a bare level space.
+bool AutoplaySession::Screens() const { return Manager() != nullptr && Assets().Get("StartView") != nullptr; }
 
 void AutoplaySession::Begin(Level* level, float now) {
     m_Level = Ref<Level>(level);
@@ -49,7 +50,10 @@ void AutoplaySession::Tick() {
         m_Report = LevelReport{};
         m_Report.number = m_Played + 1;
         m_Report.index = space->LevelIndex();
-        if (!Screens()) {
+        // A level already in play (loaded by the in-flight view) is flown, not doubled.
+        if (Level* live = space->CurrentLevel(); live && live->gameObject().activeInHierarchy() && !(m_Previous == live)) {
+            Begin(live, now);
+        } else if (!Screens()) {
             Begin(space->LoadLevel(), now);
         } else if (StartView* hangar = Entities().Get<StartView>(); hangar && hangar->IsInitialized()) {
             hangar->StartGame();
