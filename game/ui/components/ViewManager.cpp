@@ -79,20 +79,32 @@ void ViewManager::RecordModal(const std::string& view, ViewBase* instance) {
 }
 
 void ViewManager::Push(const std::string& view) {
+    PushWith(view, [&] { return CreateView(view, true); });
+}
+
+void ViewManager::PushWith(const std::string& view, const std::function<ViewBase*()>& create) {
     PopModals();
     if (!m_ViewsStack.empty()) DestroyView(m_ViewsStack.back());
-    ViewBase* created = CreateView(view, true);
+    ViewBase* created = create();
     m_ViewsStack.push_back(view);
     m_ViewsMap[view] = engine::Ref<ViewBase>(created);
 }
 
 void ViewManager::Pop() {
+    PopWith([](ViewBase&) {}, [this](const std::string& view) { return CreateView(view, true); });
+}
+
+void ViewManager::PopWith(const std::function<void(ViewBase&)>& hand,
+                          const std::function<ViewBase*(const std::string&)>& create) {
     bool hadModal = PopModals();
     std::string top;
     bool hasTop = Utils::Peek(m_ViewsStack, top);
     if (hadModal) {
         // The view under the modal stays as it is.
-        if (ViewBase* live = hasTop ? Live(top) : nullptr) live->Restore();
+        if (ViewBase* live = hasTop ? Live(top) : nullptr) {
+            hand(*live);
+            live->Restore();
+        }
         return;
     }
     if (hasTop && m_ViewsMap.count(top)) {
@@ -100,7 +112,7 @@ void ViewManager::Pop() {
         m_ViewsStack.pop_back();
     }
     if (!m_ViewsStack.empty() && !m_ViewsMap.count(m_ViewsStack.back()))
-        m_ViewsMap[m_ViewsStack.back()] = engine::Ref<ViewBase>(CreateView(m_ViewsStack.back(), true));
+        m_ViewsMap[m_ViewsStack.back()] = engine::Ref<ViewBase>(create(m_ViewsStack.back()));
 }
 
 void ViewManager::Home() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -67,30 +68,11 @@ public:
     void Home();
     // Pop, handing `data` to the screen that becomes current.
     template <class T> void Pop(const T& data) {
-        bool hadModal = PopModals();
-        std::string top;
-        bool hasTop = !m_ViewsStack.empty();
-        if (hasTop) top = m_ViewsStack.back();
-        if (hadModal) {
-            if (ViewBase* live = hasTop ? Live(top) : nullptr) {
-                DataOf<T>(*live).SetData(data);
-                live->Restore();
-            }
-            return;
-        }
-        if (hasTop && m_ViewsMap.count(top)) {
-            DestroyView(top);
-            m_ViewsStack.pop_back();
-        }
-        if (!m_ViewsStack.empty() && !m_ViewsMap.count(m_ViewsStack.back()))
-            m_ViewsMap[m_ViewsStack.back()] = engine::Ref<ViewBase>(CreateView<T>(m_ViewsStack.back(), data));
+        PopWith([&](ViewBase& live) { DataOf<T>(live).SetData(data); },
+                [&](const std::string& view) { return CreateView<T>(view, data); });
     }
     template <class T> void Push(const std::string& view, const T& data) {
-        PopModals();
-        if (!m_ViewsStack.empty()) DestroyView(m_ViewsStack.back());
-        ViewBase* created = CreateView<T>(view, data);
-        m_ViewsStack.push_back(view);
-        m_ViewsMap[view] = engine::Ref<ViewBase>(created);
+        PushWith(view, [&] { return CreateView<T>(view, data); });
     }
     NotificationBase* Notification(const std::string& view);
     template <class T> skyace::Notification<T>* Notification(const std::string& view, const T& data) {
@@ -129,6 +111,10 @@ protected:
     bool PopModals();
 
 private:
+    // The steps Pop and Pop<T> share: `hand` gives the data to the view under a closed modal before
+    // its Restore; `create` builds the view that comes back to the top.
+    void PopWith(const std::function<void(ViewBase&)>& hand, const std::function<ViewBase*(const std::string&)>& create);
+    void PushWith(const std::string& view, const std::function<ViewBase*()>& create);
     template <class T> static IData<T>& DataOf(ViewBase& screen) {
         auto* data = screen.GetComponent<IData<T>>();
         if (!data)
