@@ -21,11 +21,12 @@ double Percentile(std::vector<double> v, double fraction) {
 }
 
 std::string FrameBenchResult::Describe() const {
-    char buf[256];
+    char buf[384];
     std::snprintf(buf, sizeof buf,
-                  "frames %d: median %.2f ms (%.0f fps), 99th percentile %.2f ms, mean %.2f ms; "
+                  "frames %d: median %.2f ms (%.0f fps), 99th percentile %.2f ms, mean %.2f ms "
+                  "(the game's step %.2f ms of it); "
                   "draw calls per frame %.1f (most %d); %.0f triangles, %.0f particles per frame",
-                  frames, medianMs, medianMs > 0 ? 1000.0 / medianMs : 0.0, p99Ms, meanMs, drawCallsPerFrame,
+                  frames, medianMs, medianMs > 0 ? 1000.0 / medianMs : 0.0, p99Ms, meanMs, stepMedianMs, drawCallsPerFrame,
                   maxDrawCalls, trianglesPerFrame, particlesPerFrame);
     return buf;
 }
@@ -33,21 +34,26 @@ std::string FrameBenchResult::Describe() const {
 FrameBenchResult RunFrameBench(engine::Engine& engine, engine::SdlBackend& backend, int frames) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const float step = 1.0f / 60.0f; // the game sees steady 60 fps frames, whatever the machine does
+    uint64_t stepTicks = 0;
     auto frame = [&] {
         backend.PumpEvents(engine);
+        uint64_t before = SDL_GetPerformanceCounter();
         engine.Step(step);
+        stepTicks = SDL_GetPerformanceCounter() - before;
         backend.Present(engine);
         backend.renderer().Finish();
     };
     for (int i = 0; i < 10; ++i) frame(); // shaders, meshes and buffers settle
-    std::vector<double> times;
+    std::vector<double> times, steps;
     times.reserve(frames);
+    steps.reserve(frames);
     long long calls = 0, triangles = 0, particles = 0;
     FrameBenchResult r;
     for (int i = 0; i < frames; ++i) {
         uint64_t start = SDL_GetPerformanceCounter();
         frame();
         times.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq);
+        steps.push_back(static_cast<double>(stepTicks) * 1000.0 / freq);
         const auto& stats = backend.renderer().stats();
         int c = stats.drawCalls;
         triangles += stats.triangles;
@@ -58,6 +64,7 @@ FrameBenchResult RunFrameBench(engine::Engine& engine, engine::SdlBackend& backe
     r.frames = frames;
     r.medianMs = Percentile(times, 0.5);
     r.p99Ms = Percentile(times, 0.99);
+    r.stepMedianMs = Percentile(steps, 0.5);
     double sum = 0;
     for (double t : times) sum += t;
     r.meanMs = frames ? sum / frames : 0;

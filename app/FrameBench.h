@@ -12,6 +12,7 @@ namespace app {
 struct FrameBenchResult {
     int frames = 0;
     double medianMs = 0, p99Ms = 0, meanMs = 0;
+    double stepMedianMs = 0; // the game's own work (no drawing) in a median frame
     double drawCallsPerFrame = 0;
     int maxDrawCalls = 0;
     double trianglesPerFrame = 0, particlesPerFrame = 0;
