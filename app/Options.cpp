@@ -81,6 +81,8 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (o.levels > 0 && !o.autoplay) o.errors.push_back("--levels needs --autoplay");
+    if (o.headless && o.benchFrames > 0) o.errors.push_back("--bench-frames draws in the window: leave out --headless");
+    if (o.headless && !o.screenshot.empty()) o.errors.push_back("--screenshot needs the window: leave out --headless");
     return o;
 }
 

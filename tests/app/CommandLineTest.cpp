@@ -21,7 +21,9 @@ TEST(CommandLine, AHeadlessRunForSomeGameTimeEndsAndLogsIntoTheDataDirectory) {
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithTheUsage) {
-    for (const char* args : {"--bogus", "--seed", "--run-for soon", "--run-for -1"}) {
+    for (const char* args : {"--bogus", "--seed", "--run-for soon", "--run-for -1", "--window 90by160", "--window 8x8",
+                             "--level 0", "--bench-frames 0", "--headless --bench-frames 5",
+                             "--headless --screenshot x.png"}) {
         RunResult r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.output.find("usage: skyace"), std::string::npos) << args;
@@ -51,8 +53,6 @@ TEST(CommandLine, ALevelThatDoesNotExistIsRefused) {
     RunResult r = RunGame("--level 13 --window 90x160" + InDir(dir));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("there is no level 13: the game has levels 1 to 12"), std::string::npos) << r.output;
-    EXPECT_EQ(RunGame("--level 0").exitCode, 2);
-    EXPECT_EQ(RunGame("--window 90by160").exitCode, 2);
 }
 
 TEST(CommandLine, TheFrameBenchmarkTimesABattleAndLeavesThePlayersSavesAlone) {
