@@ -88,7 +88,7 @@ void AutoplaySession::Tick() {
         m_Report.kills = m_Level ? m_Level->Kills() : 0;
         if (!Screens()) {
             End(m_Report.result);
-        } else if (ResultView* result = Engine::Current().scene().FindObjectOfType<ResultView>()) {
+        } else if (ResultView* result = Entities().Get<ResultView>()) {
             result->Get();
             End(m_Report.result);
         } else if (now - m_DecidedAt > Level::ResultDelay + 5) {

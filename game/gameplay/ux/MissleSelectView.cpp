@@ -8,6 +8,7 @@ namespace skyace {
 
 // Like the result modals, it is initialised by the view manager once its slot is set.
 void MissleSelectView::OnEnable() {
+    Modal<int>::OnEnable(); // listed in the entity registry while open
     animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
     engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }

@@ -45,6 +45,7 @@ int ResultView::ApplyData(int kills) {
 
 // The modal is initialised by the view manager once its data is set, so it does not register.
 void ResultView::OnEnable() {
+    Modal<int>::OnEnable(); // listed in the entity registry while open
     animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
     engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }
