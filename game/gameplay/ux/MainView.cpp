@@ -6,9 +6,11 @@
 #include "engine/assets/AssetError.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiTweens.h"
+#include "game/gameplay/space/Joystick.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/ui/components/ViewInteractables.h"
 
 namespace skyace {
 
@@ -64,6 +66,10 @@ void MainView::DamageHandler(float armor, float total) {
 void MainView::Dispose() {
     Unsubscribe();
     if (LevelSpace* space = Entities().Get<LevelSpace>()) space->DestroyLevel();
+    // The next battle may start while this view fades out: its aircraft and its control must find
+    // the new view's marker container and stick, not these.
+    for (auto* container : GetComponentsInChildren<ViewInteractables>()) container->gameObject().SetActive(false);
+    for (auto* stick : GetComponentsInChildren<Joystick>()) stick->gameObject().SetActive(false);
     ViewBase::Dispose();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/gameplay/space/Joystick.h"
+#include "game/gameplay/ux/PlayerInfo.h"
 #include "FlightHud.h"
 
 using namespace ux_testing;
@@ -80,4 +82,21 @@ TEST_F(MainViewTest, LeavingTheViewDestroysTheLevelAtOnce) {
     Frames(1);
     EXPECT_FALSE(alive);
     EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
+}
+
+TEST_F(MainViewTest, ABattleStartedWhileTheLastOneFadesOutGetsTheNewViewsMarkersAndStick) {
+    MainView* first = Fly(0);
+    vm().Pop();
+    Frames(2); // the old view is still fading out
+    Click(*Live<StartView>("StartView"), "Start");
+    Frames(1);
+    MainView* second = Live<MainView>("MainView");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    auto* marker = Core().Entities().Get<PlayerInfo>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->transform().IsChildOf(second->transform()));
+    EXPECT_TRUE(Core().Entities().Get<DynamicJoystick>()->transform().IsChildOf(second->transform()));
+    Frames(20);
+    EXPECT_NE(Core().Entities().Get<PlayerInfo>(), nullptr); // and they outlive the old view
 }
