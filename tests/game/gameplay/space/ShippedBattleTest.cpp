@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collider.h"
+#include "game/core/CoreEngine.h"
+#include "game/core/StaticInstances.h"
+#include "game/gameplay/space/Bullet.h"
+#include "game/gameplay/space/ColorBehaviour.h"
+#include "game/gameplay/space/EnemyCombatAircraft.h"
+#include "game/gameplay/space/Gun.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/LevelSpace.h"
+#include "game/gameplay/space/Missle.h"
+#include "game/gameplay/space/PartAircraft.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/PlayerControl.h"
+#include "game/gameplay/space/Slot.h"
+#include "game/repositories/PartsStorage.h"
+#include "game/sound/SoundSystem.h"
+#include "support/EngineFixture.h"
+
+using namespace skyace;
+
+// The game's own scene, levels and part models, as shipped.
+class ShippedBattle : public testing_support::EngineTest {
+protected:
+    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().LoadScene("Game");
+        Frames(1);
+        space = dynamic_cast<LevelSpace*>(StaticInstances::GetInstance<CoreEngine>()->GetWorldSpace());
+    }
+    LevelSpace* space = nullptr;
+};
+
+TEST_F(ShippedBattle, EveryLevelBuildsItsAircraftAndTheEnemiesGrowInNumber) {
+    ASSERT_NE(space, nullptr);
+    ASSERT_GE(space->Levels().size(), 10u);
+    int previousEnemies = 0;
+    for (int i = 0; i < static_cast<int>(space->Levels().size()); ++i) {
+        SCOPED_TRACE(space->Levels()[static_cast<size_t>(i)]);
+        Level* level = space->LoadLevel(i);
+        ASSERT_NE(level, nullptr);
+        EXPECT_GE(level->MapLength(), 40);
+        EXPECT_GE(level->TotalEnemies(), previousEnemies);
+        EXPECT_GE(level->TotalEnemies(), 1);
+        previousEnemies = level->TotalEnemies();
+        EXPECT_EQ(level->Enemies(), level->TotalEnemies());
+        PlayerCombatAircraft* player = level->Player();
+        ASSERT_NE(player, nullptr);
+        EXPECT_NE(player->GetComponentInParent<PlayerControl>(), nullptr);
+        EXPECT_TRUE(player->isMoved());
+        std::vector<CombatAircraft*> all{player};
+        for (auto& e : level->EnemyList()) all.push_back(e.get());
+        for (CombatAircraft* a : all) {
+            EXPECT_GT(a->Speed(), 10);
+            EXPECT_GT(a->Armor(), 50);
+            ASSERT_NE(a->gunMount(), nullptr);
+            EXPECT_NE(dynamic_cast<Gun*>(a->gunMount()->GetWeapon()), nullptr);
+            EXPECT_NE(a->GetComponentInChildren<engine::Collider>(), nullptr);
+        }
+        EXPECT_EQ(level->SpaceObjects().size(), all.size());
+        space->DestroyLevel();
+        Frames(1);
+    }
+}
+
+TEST_F(ShippedBattle, EveryCataloguePartHasATemplateOfItsKind) {
+    auto* catalogue = StaticInstances::GetInstance<PartsStorage>();
+    auto& assets = StaticInstances::GetInstance<CoreEngine>()->Assets();
+    auto* sounds = StaticInstances::GetInstance<SoundSystem>();
+    for (const auto& part : catalogue->parts) {
+        SCOPED_TRACE(part.Name);
+        const std::string kind = PartsStorage::GetCategory(part.Name);
+        engine::GameObject* t = assets.Get(part.Name);
+        ASSERT_NE(t, nullptr);
+        if (kind == "Body" || kind == "Wing" || kind == "Tail") {
+            auto* model = t->GetComponent<PartAircraft>();
+            ASSERT_NE(model, nullptr);
+            EXPECT_GT(model->Speed, 0);
+            EXPECT_GT(model->Armor, 0);
+            EXPECT_FALSE(model->m_Meshes.empty());
+        }
+        if (kind == "Body") EXPECT_NE(t->GetComponentInChildren<GunSlot>(true), nullptr);
+        if (kind == "Gun") {
+            auto* gun = t->GetComponent<Gun>();
+            ASSERT_NE(gun, nullptr);
+            Bullet* bullet = gun->gunSettings.bulletTemplate.get();
+            ASSERT_NE(bullet, nullptr);
+            EXPECT_TRUE(sounds->Has(bullet->m_Shoot));
+            EXPECT_TRUE(sounds->Has(bullet->m_ShootImpact));
+            EXPECT_NE(bullet->m_Explode.get(), nullptr);
+            auto* c = bullet->GetComponent<engine::SphereCollider>();
+            ASSERT_NE(c, nullptr);
+            EXPECT_TRUE(c->isTrigger);
+        }
+        if (kind == "Missle") {
+            auto* m = t->GetComponent<Missle>();
+            ASSERT_NE(m, nullptr);
+            EXPECT_NE(m->missleSettings.tailEffect.get(), nullptr);
+            EXPECT_NE(m->missleSettings.explosionEffect.get(), nullptr);
+            EXPECT_TRUE(sounds->Has(m->missleSettings.LaunchSound));
+            EXPECT_TRUE(sounds->Has(m->missleSettings.ExplosiondSound));
+            EXPECT_LE(m->missleSettings.focusTime, m->missleSettings.destroyDelay);
+        }
+        if (kind == "Color") EXPECT_NE(t->GetComponent<ColorBehaviour>(), nullptr);
+    }
+    auto* enemy = assets.Get<EnemyCombatAircraft>("EnemyCombatAircraft");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_TRUE(sounds->Has(enemy->m_Death));
+    EXPECT_FALSE(enemy->AvoidCurve().Keys().empty());
+}
