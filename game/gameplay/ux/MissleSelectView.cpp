@@ -6,9 +6,10 @@
 
 namespace skyace {
 
-// Like the result modals, it is initialised by the view manager once its slot is set.
+// Listed in the entity registry while open, like the result modals; the slot is read back only when
+// a missile is chosen, so being initialised before the slot is set changes nothing.
 void MissleSelectView::OnEnable() {
-    Modal<int>::OnEnable(); // listed in the entity registry while open
+    Modal<int>::OnEnable();
     animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
     engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }

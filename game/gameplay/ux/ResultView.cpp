@@ -43,9 +43,10 @@ int ResultView::ApplyData(int kills) {
     return Modal<int>::ApplyData(kills);
 }
 
-// The modal is initialised by the view manager once its data is set, so it does not register.
+// Listed in the entity registry while open, so a bot finds it there. The registry initialises it at
+// once, before the view manager hands it the kills; the kills then replace what that showed.
 void ResultView::OnEnable() {
-    Modal<int>::OnEnable(); // listed in the entity registry while open
+    Modal<int>::OnEnable();
     animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
     engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }
