@@ -60,12 +60,16 @@ void Canvas::UpdateCanvas() {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
-    std::vector<Canvas*> all = scene.FindObjectsOfType<Canvas>();
     std::vector<Canvas*> roots;
-    for (Canvas* c : all)
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RootCanvases(scene, roots);
     return roots;
+}
+
+void Canvas::RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    for (auto& root : scene.Roots()) root->GetComponentsInChildren<Canvas>(out, false);
+    std::erase_if(out, [](Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
 namespace {

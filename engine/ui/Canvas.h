@@ -44,6 +44,7 @@ public:
 
     // The active root canvases of the scene, bottom first (sorting order, then scene order).
     static std::vector<Canvas*> RootCanvases(const Scene& scene);
+    static void RootCanvases(const Scene& scene, std::vector<Canvas*>& out);
     // Active, enabled graphics under this canvas in drawing order (painter's order).
     void CollectGraphics(std::vector<Graphic*>& out) const;
 

@@ -150,7 +150,8 @@ void EventSystem::ProcessPointer(const PointerEvent& e) {
 void EventSystem::Update() {
     Engine& engine = Engine::Current();
     if (current() != this) return; // one event system serves the scene
-    for (Canvas* c : Canvas::RootCanvases(engine.scene())) c->UpdateCanvas();
+    Canvas::RootCanvases(engine.scene(), m_Canvases);
+    for (Canvas* c : m_Canvases) c->UpdateCanvas();
     // Copy: a handler may load a scene or otherwise touch the input.
     std::vector<PointerEvent> events = engine.input().Pointers();
     for (const PointerEvent& e : events) ProcessPointer(e);

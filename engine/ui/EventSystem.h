@@ -61,6 +61,7 @@ private:
     void UpdateHover(PointerState& s, GameObject* target);
     void Release(PointerState& s, bool cancelled);
     std::map<int, PointerState> m_Pointers;
+    std::vector<Canvas*> m_Canvases;
 };
 
 template <class I> GameObject* EventSystem::GetEventHandler(GameObject* start) {

@@ -31,8 +31,9 @@ void RectOffset::Reflect(Reflector& r) {
 
 RectTransform& LayoutGroup::Rect() const { return *gameObject().GetComponent<RectTransform>(); }
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-    std::vector<RectTransform*> out;
+std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
+    std::vector<RectTransform*>& out = m_RectChildren;
+    out.clear();
     const Transform& t = transform();
     for (size_t i = 0; i < t.childCount(); ++i) {
         GameObject& child = t.GetChild(i).gameObject();
@@ -98,7 +99,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
     const bool alongOtherAxis = isVertical ^ (axis == 1);
-    auto children = RectChildren();
+    const auto& children = RectChildren();
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         ChildSizes(*child, axis, control, expand, min, preferred, flexible);
@@ -126,7 +127,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     const float alignment = AlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical ^ (axis == 1);
-    auto children = RectChildren();
+    auto& children = RectChildren();
     if (reverseArrangement) std::reverse(children.begin(), children.end());
     if (alongOtherAxis) {
         const float inner = size - (axis == 0 ? padding.horizontal() : padding.vertical());
@@ -202,7 +203,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-    auto children = RectChildren();
+    const auto& children = RectChildren();
     const int count = static_cast<int>(children.size());
     if (axis == 0) { // sizes first; positions need both axes' counts
         for (RectTransform* child : children) {

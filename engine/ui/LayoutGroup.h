@@ -37,7 +37,8 @@ public:
     void Reflect(Reflector& r) override;
 
 protected:
-    std::vector<RectTransform*> RectChildren() const;
+    // The children that take part, in order; the list is reused, so it is valid until the next call.
+    std::vector<RectTransform*>& RectChildren() const;
     RectTransform& Rect() const;
     void SetLayoutInput(float min, float preferred, float flexible, int axis);
     // 0 at the start of the axis (left, top), 1 at its end.
@@ -48,6 +49,7 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size = -1);
 
 private:
+    mutable std::vector<RectTransform*> m_RectChildren;
     float m_TotalMin[2] = {0, 0};
     float m_TotalPreferred[2] = {0, 0};
     float m_TotalFlexible[2] = {0, 0};

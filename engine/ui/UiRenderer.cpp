@@ -59,8 +59,11 @@ void UiMesh::Rect(const RectTransform::Rect& r, const UiRect& uv, Color color, T
 void UiRenderer::BuildDrawList(Scene& scene, UiDrawList& list, UiResources& resources) {
     list.Clear();
     UiMesh mesh(list, resources);
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : Canvas::RootCanvases(scene)) {
+    // Kept from frame to frame: the pass allocates nothing once the UI stops growing.
+    static std::vector<Canvas*> canvases;
+    static std::vector<Graphic*> graphics;
+    Canvas::RootCanvases(scene, canvases);
+    for (Canvas* canvas : canvases) {
         canvas->UpdateCanvas();
         list.SetCamera(canvas->renderMode == CanvasRenderMode::ScreenSpaceCamera ? canvas->worldCamera.get()
                                                                                 : nullptr);
