@@ -8,6 +8,7 @@
 #include "game/gameplay/shop/StartView.h"
 #include "game/gameplay/ux/ResultView.h"
 #include "game/ui/components/IViewManager.h"
+#include "game/ui/components/ViewManager.h"
 
 namespace skyace {
 
@@ -25,6 +26,15 @@ void AutoplaySession::Initialize() {
 
 // The game's screens, with the hangar to start from, rather than a bare level space.
 bool AutoplaySession::Screens() const { return Manager() != nullptr && Assets().Get("StartView") != nullptr; }
+
+// The result modal the level opened, if it is open: the result screens stay out of the entity
+// registry, so the bot asks the view manager.
+ResultView* AutoplaySession::OpenResult() const {
+    auto* manager = dynamic_cast<ViewManager*>(Manager());
+    if (!manager) return nullptr;
+    if (ResultView* won = manager->GetModal<CompleteView>()) return won;
+    return manager->GetModal<FailView>();
+}
 
 void AutoplaySession::Begin(Level* level, float now) {
     m_Level = Ref<Level>(level);
@@ -88,7 +98,7 @@ void AutoplaySession::Tick() {
         m_Report.kills = m_Level ? m_Level->Kills() : 0;
         if (!Screens()) {
             End(m_Report.result);
-        } else if (ResultView* result = Entities().Get<ResultView>()) {
+        } else if (ResultView* result = OpenResult()) {
             result->Get();
             End(m_Report.result);
         } else if (now - m_DecidedAt > Level::ResultDelay + 5) {

@@ -8,6 +8,7 @@ namespace skyace {
 
 class Level;
 class LevelSpace;
+class ResultView;
 
 // How one level of an autoplay run went.
 struct LevelReport {
@@ -46,6 +47,7 @@ private:
     void Begin(Level* level, float now);
     void End(const std::string& result);
     bool Screens() const;
+    ResultView* OpenResult() const;
 
     State m_State = State::Loading;
     Ref<Level> m_Level;

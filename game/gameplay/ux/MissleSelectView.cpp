@@ -6,10 +6,9 @@
 
 namespace skyace {
 
-// Listed in the entity registry while open, like the result modals; the slot is read back only when
-// a missile is chosen, so being initialised before the slot is set changes nothing.
+// Like the result modals, it stays out of the entity registry and is initialised by the view manager
+// once its slot is set.
 void MissleSelectView::OnEnable() {
-    Modal<int>::OnEnable();
     animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
     engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }

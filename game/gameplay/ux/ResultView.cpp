@@ -43,10 +43,9 @@ int ResultView::ApplyData(int kills) {
     return Modal<int>::ApplyData(kills);
 }
 
-// Listed in the entity registry while open, so a bot finds it there. The registry initialises it at
-// once, before the view manager hands it the kills; the kills then replace what that showed.
+// Replaces the base activation: the modal stays out of the entity registry and is initialised only by
+// the view manager, once it has the kills.
 void ResultView::OnEnable() {
-    Modal<int>::OnEnable();
     animator = Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
     engine::Engine::Current().scheduler().Start(EnterRoutine(), this);
 }
