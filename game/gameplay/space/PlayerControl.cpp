@@ -22,6 +22,13 @@ void PlayerControl::Initialize() {
     onUpdate().Add(this, &PlayerControl::UpdateHandler);
 }
 
+void PlayerControl::OnDestroy() {
+    if (DynamicJoystick* j = m_Joystick.get()) {
+        j->OnUp.Remove(this, &PlayerControl::StopMoveControl);
+        j->OnChange.Remove(this, &PlayerControl::MoveControlHandler);
+    }
+}
+
 void PlayerControl::Play() {
     if (PlayerCombatAircraft* p = m_Player.get()) p->ApplyMove(true);
 }

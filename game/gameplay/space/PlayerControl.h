@@ -19,6 +19,9 @@ public:
     void MoveControlHandler(Vector2 d);
     void StopMoveControl();
     void UpdateHandler();
+    // The stick may outlive the level (its screen fades out after the battle): it must not call a
+    // control that is gone.
+    void OnDestroy() override;
 
     PlayerCombatAircraft* player() const { return m_Player.get(); }
     DynamicJoystick* joystick() const { return m_Joystick.get(); }

@@ -166,3 +166,17 @@ TEST_F(PlayerControlTest, SpaceHoldsTheGunsTriggerAndLeftAltLaunchesAMissile) {
     Frames(1);
     EXPECT_EQ(p->MissleCount(), 1);
 }
+
+TEST_F(PlayerControlTest, AStickThatOutlivesTheLevelNoLongerCallsItsControl) {
+    Build(json::object(), true);
+    EXPECT_EQ(stick->OnChange.Count(), 2u); // the test's listener and the control
+    EXPECT_EQ(stick->OnUp.Count(), 2u);
+    m_Roots[2]->GetComponent<LevelSpace>()->DestroyLevel();
+    Frames(1);
+    EXPECT_EQ(stick->OnChange.Count(), 1u);
+    EXPECT_EQ(stick->OnUp.Count(), 1u);
+    stick->OnPointerDown({500, 500});
+    stick->OnDrag({600, 500});
+    stick->OnPointerUp({600, 500});
+    EXPECT_EQ(ups, 1);
+}
