@@ -14,6 +14,7 @@
 #include "game/gameplay/shop/ShopView.h"
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/space/Joystick.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/ux/ResultView.h"
@@ -250,4 +251,20 @@ TEST_F(ScreenFlowTest, TheInFlightViewOwnsTheLevelAndAVictoryMovesOnToTheNext) {
         EXPECT_EQ(space->LevelIndex(), victory ? index + 1 : index);
         Frames(70);
     }
+}
+
+TEST_F(ScreenFlowTest, TheStickOfAFadingInFlightViewNoLongerSteersTheGoneAircraft) {
+    Click(*Screen<StartView>("StartView"), "Start");
+    Frames(2);
+    auto* stick = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<DynamicJoystick>();
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(stick->OnChange.Empty());
+    engine::Ref<DynamicJoystick> alive(stick);
+    vm().Pop(); // the level goes at once, the view fades out
+    Frames(1);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(stick->OnChange.Empty());
+    EXPECT_TRUE(stick->OnUp.Empty());
+    stick->Deflect({1, 0});
+    stick->Release();
 }
