@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     if (eo.dataDir.empty() && !options.headless) eo.dataDir = engine::SdlBackend::UserDataDirectory("Skyace", "Skyace");
     if (!options.assetsDir.empty()) eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;
+    eo.drawUi = !options.headless; // a headless run shows nothing, so it skips building the UI's draw list
     try {
         engine::Engine engine(eo);
         skyace::RegisterGameTypes(engine.types());

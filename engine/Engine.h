@@ -36,6 +36,7 @@ struct EngineOptions {
     uint64_t seed = 0;        // 0: seeded from the clock
     bool logToFile = true;    // a log file in the data directory
     std::string preferencesFile = "preferences.json";
+    bool drawUi = true;       // build the canvases' draw list every frame; off when nothing shows it
 };
 
 // The running engine: scene, clock, randomness, preferences, timed routines, tweens, resources,

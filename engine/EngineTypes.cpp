@@ -64,6 +64,8 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<AnimationController>();
 }
 
-void InstallEngineModules(Engine& engine) { engine.AddFrameEndStep([] { UiRenderer::BuildFrame(); }); }
+void InstallEngineModules(Engine& engine) {
+    if (engine.options().drawUi) engine.AddFrameEndStep([] { UiRenderer::BuildFrame(); });
+}
 
 } // namespace engine

@@ -26,20 +26,20 @@ std::vector<std::string> Lines(const std::string& output, const std::string& pre
 } // namespace
 
 TEST(Autoplay, EveryLevelIsDecidedAndTheSameSeedGivesTheSameSummary) {
-    RunResult first = RunGame("--headless --autoplay --levels 3 --seed 1");
+    RunResult first = RunGame("--headless --autoplay --levels 10 --seed 1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto levels = Lines(first.output, "level ");
-    ASSERT_EQ(levels.size(), 3u) << first.output;
+    ASSERT_EQ(levels.size(), 10u) << first.output;
     for (auto& line : levels) {
         EXPECT_TRUE(line.find(" won ") != std::string::npos || line.find(" lost ") != std::string::npos) << line;
     }
     EXPECT_EQ(levels[0].rfind("level 1 index 0 ", 0), 0u) << levels[0]; // a new player starts at the first
     auto summary = Lines(first.output, "summary ");
     ASSERT_EQ(summary.size(), 1u);
-    EXPECT_NE(summary[0].find("levels 3 "), std::string::npos) << summary[0];
+    EXPECT_NE(summary[0].find("levels 10 "), std::string::npos) << summary[0];
     EXPECT_NE(summary[0].find("undecided 0 "), std::string::npos) << summary[0];
 
-    RunResult again = RunGame("--headless --autoplay --levels 3 --seed 1");
+    RunResult again = RunGame("--headless --autoplay --levels 10 --seed 1");
     EXPECT_EQ(Lines(again.output, "summary "), summary);
     EXPECT_EQ(Lines(again.output, "level "), levels);
 }

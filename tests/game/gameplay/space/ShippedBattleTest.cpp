@@ -81,7 +81,9 @@ TEST_F(ShippedBattle, EveryCataloguePartHasATemplateOfItsKind) {
             EXPECT_GT(model->Armor, 0);
             EXPECT_FALSE(model->m_Meshes.empty());
         }
-        if (kind == "Body") EXPECT_NE(t->GetComponentInChildren<GunSlot>(true), nullptr);
+        if (kind == "Body") {
+            EXPECT_NE(t->GetComponentInChildren<GunSlot>(true), nullptr);
+        }
         if (kind == "Gun") {
             auto* gun = t->GetComponent<Gun>();
             ASSERT_NE(gun, nullptr);
@@ -103,7 +105,9 @@ TEST_F(ShippedBattle, EveryCataloguePartHasATemplateOfItsKind) {
             EXPECT_TRUE(sounds->Has(m->missleSettings.ExplosiondSound));
             EXPECT_LE(m->missleSettings.focusTime, m->missleSettings.destroyDelay);
         }
-        if (kind == "Color") EXPECT_NE(t->GetComponent<ColorBehaviour>(), nullptr);
+        if (kind == "Color") {
+            EXPECT_NE(t->GetComponent<ColorBehaviour>(), nullptr);
+        }
     }
     auto* enemy = assets.Get<EnemyCombatAircraft>("EnemyCombatAircraft");
     ASSERT_NE(enemy, nullptr);
