@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -23,7 +23,7 @@ struct Battle {
 
     // `aircraft` in all: the player and aircraft - 1 enemies on a field that grows with their number.
     // With `missiles` half the enemies carry one.
-    Battle(int aircraft, bool missiles) : engine(Options()) {
+    Battle(int aircraft, bool missiles) : engine(bench::QuietEngineOptions()) {
         skyace::StaticInstances::Clear();
         skyace::RegisterGameTypes(engine.types());
         nlohmann::json storages = nlohmann::json::array();
@@ -72,14 +72,6 @@ struct Battle {
         engine.physics().Step(engine.clock().fixedDeltaTime);
     }
 
-    static engine::EngineOptions Options() {
-        engine::Log::SetStderr(false);
-        engine::EngineOptions o;
-        o.dataDir = "/tmp/skyace-bench";
-        o.logToFile = false;
-        o.seed = 1;
-        return o;
-    }
 
 private:
     std::unique_ptr<engine::GameObject> m_Template;

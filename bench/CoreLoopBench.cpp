@@ -2,7 +2,7 @@
 // instantiating and destroying templates. Reports heap allocations per steady physics step.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -28,7 +28,7 @@ public:
 
 struct World {
     engine::Engine engine;
-    explicit World(int count) : engine(Options()) {
+    explicit World(int count) : engine(bench::QuietEngineOptions()) {
         skyace::StaticInstances::Clear();
         skyace::RegisterGameTypes(engine.types());
         engine.types().Register<Spinner>();
@@ -40,14 +40,6 @@ struct World {
         engine.Step(0.02f);
     }
     ~World() { skyace::StaticInstances::Clear(); }
-    static engine::EngineOptions Options() {
-        engine::Log::SetStderr(false);
-        engine::EngineOptions o;
-        o.dataDir = "/tmp/skyace-bench";
-        o.logToFile = false;
-        o.seed = 1;
-        return o;
-    }
 };
 
 void BM_PhysicsStep(benchmark::State& state) {

@@ -2,7 +2,7 @@
 // with its markers. Reports the draw list's batches and triangles, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct Game {
     engine::Engine engine;
-    explicit Game(const char* view) : engine(Options()) {
+    explicit Game(const char* view) : engine(bench::QuietEngineOptions()) {
         skyace::StaticInstances::Clear();
         static bool fonts = engine::InstallTtfFonts();
         (void)fonts;
@@ -29,14 +29,6 @@ struct Game {
         for (int i = 0; i < 60; ++i) engine.Step(1 / 60.0f);
     }
     ~Game() { skyace::StaticInstances::Clear(); }
-    static engine::EngineOptions Options() {
-        engine::Log::SetStderr(false);
-        engine::EngineOptions o;
-        o.dataDir = "/tmp/skyace-bench";
-        o.logToFile = false;
-        o.seed = 1;
-        return o;
-    }
 };
 
 void UiFrame(benchmark::State& state, const char* view) {

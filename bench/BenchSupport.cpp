@@ -1,8 +1,10 @@
-#include "AllocationCounter.h"
+#include "BenchSupport.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "engine/core/Log.h"
 
 namespace {
 std::atomic<long> g_Allocations{0};
@@ -22,5 +24,14 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace bench {
 
 long AllocationCount() { return g_Allocations.load(); }
+
+engine::EngineOptions QuietEngineOptions() {
+    engine::Log::SetStderr(false);
+    engine::EngineOptions o;
+    o.dataDir = "/tmp/skyace-bench";
+    o.logToFile = false;
+    o.seed = 1;
+    return o;
+}
 
 } // namespace bench
