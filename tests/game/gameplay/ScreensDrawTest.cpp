@@ -5,47 +5,23 @@
 
 #include "engine/ui/Button.h"
 #include "game/ui/components/ViewManager.h"
-#include "support/GlFixture.h"
+#include "support/ShippedGameFixture.h"
 
 using namespace skyace;
 using testing_support::Rgb;
 
 namespace {
 
-// The shipped screens drawn in a real window at a phone's two common sizes. With
-// SKYACE_SCREENSHOT_DIR set, the frames checked are also saved there as PNG files.
-class ScreensDrawTest : public testing_support::GlTest, public ::testing::WithParamInterface<int> {
+// The shipped screens drawn in a real window at a phone's two common sizes.
+class ScreensDrawTest : public testing_support::ShippedGameTest {
 protected:
-    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
-    engine::WindowSettings Window() const override {
-        engine::WindowSettings w;
-        w.width = GetParam();
-        w.height = GetParam() * 16 / 9;
-        w.vsync = false;
-        return w;
-    }
-    void SetUp() override {
-        GlTest::SetUp();
-        engine().prefs().SetInt("gdpr", 1);
-        engine().LoadScene("Game");
-        for (int i = 0; i < 20; ++i) Frame();
-        m_Manager = scene().FindObjectOfType<ViewManager>();
-        ASSERT_NE(m_Manager, nullptr);
-    }
-    void Save(const std::string& name) {
-        const char* dir = std::getenv("SKYACE_SCREENSHOT_DIR");
-        if (!dir) return;
-        backend->Present(engine());
-        backend->SaveScreenshot(std::string(dir) + "/" + name + "-" + std::to_string(GetParam()) + ".png");
-    }
     void Press(const std::string& screen, const std::string& button) {
-        for (auto* b : m_Manager->Live(screen)->GetComponentsInChildren<engine::Button>())
+        for (auto* b : manager->Live(screen)->GetComponentsInChildren<engine::Button>())
             if (b->gameObject().name == button) return b->Press();
         FAIL() << "no button " << button;
     }
     static bool Near(Rgb c, int r, int g, int b) { return std::abs(c.r - r) + std::abs(c.g - g) + std::abs(c.b - b) < 24; }
     static int Brightness(Rgb c) { return c.r + c.g + c.b; }
-    ViewManager* m_Manager = nullptr;
 };
 
 } // namespace
@@ -62,7 +38,7 @@ TEST_P(ScreensDrawTest, AResultModalDimsTheFlightAndShowsItsPanelOverIt) {
     Press("StartView", "Start");
     for (int i = 0; i < 30; ++i) Frame();
     Rgb before = AtFraction(0.5f, 0.15f);
-    m_Manager->Modal("CompleteView", 3);
+    manager->Modal("CompleteView", 3);
     for (int i = 0; i < 50; ++i) Frame();
     Save("complete");
     EXPECT_TRUE(Near(AtFraction(0.1f, 0.5f), 0x1c, 0x2a, 0x47)) << "the panel";

@@ -7,7 +7,7 @@
 #include "game/gameplay/shop/StartView.h"
 #include "game/gameplay/shop/ViewAircraft.h"
 #include "game/ui/components/ViewManager.h"
-#include "support/GlFixture.h"
+#include "support/ShippedGameFixture.h"
 
 using namespace skyace;
 using testing_support::Rgb;
@@ -16,24 +16,8 @@ namespace {
 
 // The shipped hangar and shop drawn in a real window: the 3D aircraft must show in the preview's
 // place over the screens' backdrop, at a phone's two common sizes.
-class HangarDrawTest : public testing_support::GlTest, public ::testing::WithParamInterface<int> {
+class HangarDrawTest : public testing_support::ShippedGameTest {
 protected:
-    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
-    engine::WindowSettings Window() const override {
-        engine::WindowSettings w;
-        w.width = GetParam();
-        w.height = GetParam() * 16 / 9;
-        w.vsync = false;
-        return w;
-    }
-    void SetUp() override {
-        GlTest::SetUp();
-        engine().prefs().SetInt("gdpr", 1);
-        engine().LoadScene("Game");
-        for (int i = 0; i < 20; ++i) Frame();
-        manager = scene().FindObjectOfType<ViewManager>();
-        ASSERT_NE(manager, nullptr);
-    }
     static bool Backdrop(Rgb c) { return std::abs(c.r - 0x10) + std::abs(c.g - 0x1a) + std::abs(c.b - 0x2e) < 24; }
     // Pixels of a row (fraction from the top) that are not the backdrop, within the middle 80 %.
     int Drawn(float row) {
@@ -46,13 +30,6 @@ protected:
     float PreviewRow(ViewAircraft& preview) {
         return 1.0f - preview.transform().position().y / static_cast<float>(height());
     }
-    void Save(const std::string& name) {
-        const char* dir = std::getenv("SKYACE_SCREENSHOT_DIR");
-        if (!dir) return;
-        backend->Present(engine());
-        backend->SaveScreenshot(std::string(dir) + "/" + name + "-" + std::to_string(GetParam()) + ".png");
-    }
-    ViewManager* manager = nullptr;
 };
 
 } // namespace
