@@ -57,8 +57,8 @@ void main() {
         color = aColor.rgb * (ambient + uLightColor * ndl);
         float smoothness = aEmission.a;
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 4.0 + 160.0 * smoothness * smoothness) * smoothness;
-        color += uLightColor * spec * 0.6 * step(0.0, dot(n, l));
+        float specular = pow(max(dot(n, h), 0.0), 4.0 + 160.0 * smoothness * smoothness) * smoothness;
+        color += uLightColor * specular * 0.6 * step(0.0, dot(n, l));
         // Sky light on the edges: the glow of a planet's limb, the bright rims of clouds.
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
         color += uHorizon * fresnel * uRim * (0.3 + 0.7 * ndl);
