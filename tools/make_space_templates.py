@@ -128,7 +128,7 @@ def gun(tier, stats):
              "m_Explode": {"asset": "Effects/BulletHit"}, "m_RotateSpeed": 2},
             {"type": "SphereCollider", "radius": 0.7, "isTrigger": True},
             {"type": "MeshRenderer",
-             "primitives": [piece(CAPSULE, scale=(0.18, 1.2, 0.18), rotation=(90, 0, 0), segments=6)],
+             "primitives": [piece(CAPSULE, scale=(0.36, 2.0, 0.36), rotation=(90, 0, 0), segments=6)],
              "materials": [paint(BULLET_COLORS[tier], 0, BULLET_COLORS[tier], True)]},
         ],
     })
