@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -62,9 +63,18 @@ void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
 void Engine::LoadScene(const std::string& name) { m_Scene.AdoptScene(m_Resources->BuildScene(name)); }
 
 void Engine::Step(float frameDelta) {
-    float dt = std::min(std::max(frameDelta, 0.0f), m_Clock.maximumDeltaTime);
+    const float real = std::min(std::max(frameDelta, 0.0f), m_Clock.maximumDeltaTime);
+    const bool paused = IsGamePaused();
+    const float dt = paused ? 0.0f : real;
     m_Clock.deltaTime = dt;
+    m_Clock.unscaledDeltaTime = real;
     m_Clock.realtimeSinceStartup += frameDelta;
+    if (paused) {
+        // The let-go keys of a pause that began since the last frame read so for this whole frame.
+        if (!m_IdleInputFresh) m_IdleInput.BeginFrame();
+        m_IdleInputFresh = false;
+        m_IdleInput.screenSize = m_Input.screenSize;
+    }
     m_Scene.RunStarts();
     m_Clock.accumulator += dt;
     const float fixed = m_Clock.fixedDeltaTime;
@@ -76,10 +86,11 @@ void Engine::Step(float frameDelta) {
         m_Clock.fixedTime += fixed;
     }
     m_Scene.RunUpdate();
-    m_Scheduler.Tick(m_Clock.time + dt, m_Clock.frameCount + 1);
-    m_Tweens.Tick(dt);
+    m_Scheduler.Tick(m_Clock.time + dt, m_Clock.unscaledTime + real, m_Clock.frameCount + 1);
+    m_Tweens.Tick(dt, real);
     m_Scene.RunLateUpdate();
     m_Clock.time += dt;
+    m_Clock.unscaledTime += real;
     m_Clock.frameCount += 1;
     m_Scene.ProcessDestroys(m_Clock.time);
     for (auto& step : m_FrameEndSteps) step();
@@ -93,6 +104,20 @@ void Engine::SetFocus(bool hasFocus) {
 }
 
 void Engine::SetPause(bool paused) { m_Scene.BroadcastPause(paused); }
+
+void Engine::HoldGamePause(const void* holder) {
+    if (std::find(m_PauseHolders.begin(), m_PauseHolders.end(), holder) != m_PauseHolders.end()) return;
+    if (m_PauseHolders.empty()) {
+        // From now the game reads the keys it saw held as let go, and no pointers.
+        m_IdleInput = m_Input;
+        m_IdleInput.BeginFrame();
+        m_IdleInput.ReleaseAll();
+        m_IdleInputFresh = true;
+    }
+    m_PauseHolders.push_back(holder);
+}
+
+void Engine::ReleaseGamePause(const void* holder) { std::erase(m_PauseHolders, holder); }
 
 void Engine::Shutdown() {
     if (m_Shutdown) return;

@@ -58,7 +58,12 @@ public:
     Tweens& tweens() { return m_Tweens; }
     TypeRegistry& types() { return m_Types; }
     Resources& resources() { return *m_Resources; }
+    // The devices' keys and pointers, as the backends feed them and the UI reads them.
     Input& input() { return m_Input; }
+    // What the game itself reads (steering, firing): the devices' input, or nothing while the game is
+    // paused (the keys held when the pause began read as let go), so a tap on a menu over a paused
+    // game does not also steer the aircraft.
+    const Input& gameInput() const { return IsGamePaused() ? m_IdleInput : m_Input; }
     Audio& audio() { return *m_Audio; }
     Haptics& haptics() { return *m_Haptics; }
     sdk::Analytics& analytics() { return m_Analytics; }
@@ -99,7 +104,17 @@ public:
 
     bool HasFocus() const { return m_Focus; }
     void SetFocus(bool hasFocus);
+    // The application is suspended or resumed by the system (components hear OnApplicationPause).
     void SetPause(bool paused);
+
+    // The game's own pause, held by any number of owners at once (the pause menu, an ad...): while
+    // one holds it, game time stands still (deltaTime 0, no physics steps, game-time delays and
+    // tweens wait) and the game reads no input; the UI still gets input and plays in real time.
+    // Holding twice is holding once; releasing what one does not hold does nothing. An owner that
+    // goes away must release its hold.
+    void HoldGamePause(const void* holder);
+    void ReleaseGamePause(const void* holder);
+    bool IsGamePaused() const { return !m_PauseHolders.empty(); }
     // Ends the run: the application loses focus first, so everything that saves on focus loss saves.
     void Shutdown();
 
@@ -125,6 +140,9 @@ private:
     PhysicsWorld m_Physics;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_Modules;
     std::vector<std::function<void()>> m_FrameEndSteps;
+    std::vector<const void*> m_PauseHolders;
+    Input m_IdleInput; // the game's input while paused
+    bool m_IdleInputFresh = false;
     Scene m_Scene; // last member: destroyed first, while everything it may call still exists
     bool m_Focus = true;
     bool m_Shutdown = false;

@@ -8,7 +8,8 @@ namespace engine {
 
 void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
     auto& p = h.promise();
-    p.wakeAt = (p.scheduler ? p.scheduler->Now() : 0) + seconds;
+    p.wakeAt = (p.scheduler ? p.scheduler->Now(base) : 0) + seconds;
+    p.wakeBase = base;
     p.wakeFrame = 0;
 }
 
@@ -20,8 +21,8 @@ void NextFrame::await_suspend(Routine::Handle h) noexcept {
 
 Scheduler::~Scheduler() { Clear(); }
 
-void Scheduler::Invoke(float delaySeconds, std::function<void()> fn, const Object* owner) {
-    m_Calls.push_back({m_Now + std::max(0.0f, delaySeconds), std::move(fn),
+void Scheduler::Invoke(float delaySeconds, std::function<void()> fn, const Object* owner, TimeBase base) {
+    m_Calls.push_back({Now(base) + std::max(0.0f, delaySeconds), base, std::move(fn),
                        owner ? owner->GetLife() : nullptr, owner, owner != nullptr});
 }
 
@@ -51,13 +52,14 @@ void Scheduler::Cancel(const Object* owner) {
     std::erase_if(m_Routines, [](const Running& r) { return !r.handle; });
 }
 
-void Scheduler::Tick(float now, long frame) {
+void Scheduler::Tick(float now, float realNow, long frame) {
     m_Now = now;
+    m_RealNow = realNow;
     m_Frame = frame;
     // Calls due now, in the order they were scheduled; calls scheduled meanwhile wait for the next tick.
     std::vector<Call> due;
     for (size_t i = 0; i < m_Calls.size();) {
-        if (m_Calls[i].at <= now) {
+        if (m_Calls[i].at <= Now(m_Calls[i].base)) {
             due.push_back(std::move(m_Calls[i]));
             m_Calls.erase(m_Calls.begin() + static_cast<long>(i));
         } else {
@@ -78,7 +80,7 @@ void Scheduler::Tick(float now, long frame) {
             continue;
         }
         auto& p = r.handle.promise();
-        bool ready = p.wakeFrame > 0 ? frame >= p.wakeFrame : now >= p.wakeAt;
+        bool ready = p.wakeFrame > 0 ? frame >= p.wakeFrame : Now(p.wakeBase) >= p.wakeAt;
         if (!ready) continue;
         r.handle.resume();
         if (r.handle.done()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class Routine {
 public:
     struct promise_type {
         float wakeAt = 0;
+        TimeBase wakeBase = TimeBase::Game;
         long wakeFrame = 0;
         Scheduler* scheduler = nullptr;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -55,6 +57,7 @@ private:
 
 struct WaitSeconds {
     float seconds;
+    TimeBase base = TimeBase::Game;
     bool await_ready() const noexcept { return seconds <= 0; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
@@ -68,26 +71,29 @@ struct NextFrame {
 
 // Delayed invocations and timed routines, resumed on the main thread once per frame. A call or
 // routine given an owner is dropped when the owner is destroyed; without one it always runs.
+// Delays count game time unless they ask for real time (which runs on while the game is paused).
 class Scheduler {
 public:
     ~Scheduler();
 
-    void Invoke(float delaySeconds, std::function<void()> fn, const Object* owner = nullptr);
+    void Invoke(float delaySeconds, std::function<void()> fn, const Object* owner = nullptr,
+                TimeBase base = TimeBase::Game);
     void Start(Routine routine, const Object* owner = nullptr);
     // Drops every pending call and routine of `owner`.
     void Cancel(const Object* owner);
 
-    // Runs what is due at game time `now`, frame `frame`.
-    void Tick(float now, long frame);
+    // Runs what is due at game time `now`, real time `realNow`, frame `frame`.
+    void Tick(float now, float realNow, long frame);
     void Clear();
 
-    float Now() const { return m_Now; }
+    float Now(TimeBase base = TimeBase::Game) const { return base == TimeBase::Game ? m_Now : m_RealNow; }
     long Frame() const { return m_Frame; }
     size_t PendingCount() const { return m_Calls.size() + m_Routines.size(); }
 
 private:
     struct Call {
         float at;
+        TimeBase base;
         std::function<void()> fn;
         std::shared_ptr<Life> owner;
         const Object* ownerPtr;
@@ -102,6 +108,7 @@ private:
     std::vector<Call> m_Calls;
     std::vector<Running> m_Routines;
     float m_Now = 0;
+    float m_RealNow = 0;
     long m_Frame = 0;
 };
 

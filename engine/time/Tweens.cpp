@@ -23,9 +23,10 @@ float ApplyEase(Ease ease, float t) {
 }
 
 Tweens::Handle Tweens::To(const Object* owner, float from, float to, float duration,
-                          std::function<void(float)> apply, std::function<void()> onComplete, Ease ease) {
-    Tween t{m_NextId++, owner ? owner->GetLife() : nullptr, owner, from, to, duration, 0, ease, std::move(apply),
-            std::move(onComplete)};
+                          std::function<void(float)> apply, std::function<void()> onComplete, Ease ease,
+                          TimeBase base) {
+    Tween t{m_NextId++, owner ? owner->GetLife() : nullptr, owner, from, to, duration, 0, ease, base,
+            std::move(apply), std::move(onComplete)};
     if (t.apply) t.apply(from);
     m_Active.push_back(std::move(t));
     return {m_Active.back().id};
@@ -41,7 +42,7 @@ void Tweens::KillAll(const Object* owner) {
         if (t.ownerPtr == owner) t.dead = true;
 }
 
-void Tweens::Tick(float dt) {
+void Tweens::Tick(float gameDelta, float realDelta) {
     const size_t n = m_Active.size();
     for (size_t i = 0; i < n && i < m_Active.size(); ++i) {
         if (m_Active[i].dead) continue;
@@ -49,7 +50,7 @@ void Tweens::Tick(float dt) {
             m_Active[i].dead = true;
             continue;
         }
-        m_Active[i].elapsed += dt;
+        m_Active[i].elapsed += m_Active[i].base == TimeBase::Game ? gameDelta : realDelta;
         Tween& t = m_Active[i];
         float k = t.duration > 0 ? t.elapsed / t.duration : 1.0f;
         float v = t.from + (t.to - t.from) * ApplyEase(t.ease, k);

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
 
 enum class Ease { Linear, OutQuad, InQuad, InOutQuad, OutBack };
 float ApplyEase(Ease ease, float t);
 
-// Value animations over a duration in game time, driven once per frame. A tween is tied to the
-// object whose value it animates and stops silently when that object is destroyed.
+// Value animations over a duration, driven once per frame: in game time (standing still while the
+// game is paused) or in real time. A tween is tied to the object whose value it animates and stops
+// silently when that object is destroyed.
 class Tweens {
 public:
     struct Handle {
@@ -19,10 +21,10 @@ public:
     };
 
     Handle To(const Object* owner, float from, float to, float duration, std::function<void(float)> apply,
-              std::function<void()> onComplete = {}, Ease ease = Ease::OutQuad);
+              std::function<void()> onComplete = {}, Ease ease = Ease::OutQuad, TimeBase base = TimeBase::Game);
     void Kill(Handle h);
     void KillAll(const Object* owner);
-    void Tick(float deltaTime);
+    void Tick(float gameDelta, float realDelta);
     void Clear() { m_Active.clear(); }
     size_t ActiveCount() const { return m_Active.size(); }
 
@@ -33,6 +35,7 @@ private:
         const Object* ownerPtr;
         float from, to, duration, elapsed;
         Ease ease;
+        TimeBase base;
         std::function<void(float)> apply;
         std::function<void()> onComplete;
         bool dead = false;

@@ -129,7 +129,7 @@ void AnimationController::Update() {
     const AnimationState* s = Find(m_Current);
     if (!s) return;
     if (!s->loop && m_Time >= s->Length()) return; // holding the last frame
-    m_Time += Engine::Current().clock().deltaTime * speed;
+    m_Time += Engine::Current().clock().unscaledDeltaTime * speed;
     Sample();
 }
 

@@ -32,7 +32,8 @@ struct AnimationState {
 };
 
 // Plays authored clips by state name ("Show", "Hide"): the state starts at once from its beginning,
-// replacing the one playing, and holds its last frame when it ends (unless it loops).
+// replacing the one playing, and holds its last frame when it ends (unless it loops). Clips run
+// in real time: screens play on over a paused game.
 class AnimationController : public Component {
     SKY_TYPE(AnimationController, Component)
 public:

@@ -155,7 +155,7 @@ void ScrollRect::OnDisable() {
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
-    const float dt = Engine::Current().clock().deltaTime;
+    const float dt = Engine::Current().clock().unscaledDeltaTime;
     if (dt <= 0) return;
     Vector2 offset = CalculateOffset(Vector2(0));
     if (!m_Dragging && (offset != Vector2(0) || m_Velocity != Vector2(0))) {

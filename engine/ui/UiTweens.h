@@ -10,7 +10,7 @@ class Graphic;
 class Transform;
 
 // The tweens the screens use, on the running engine's tween list: each starts from the current
-// value, runs in game time, stops when its object is destroyed and calls `onComplete` at the end.
+// value, runs in real time (screens stay live over a paused game), stops when its object is destroyed and calls `onComplete` at the end.
 namespace tween {
 Tweens::Handle Fade(CanvasGroup& group, float to, float duration, std::function<void()> onComplete = {},
                     Ease ease = Ease::OutQuad);

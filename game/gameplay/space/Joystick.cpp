@@ -26,7 +26,13 @@ void Joystick::Update() {
     if (!listenToPointers) return;
     RectTransform* area = baseRect.get();
     if (!area) return;
-    for (const PointerEvent& e : Engine::Current().input().Pointers()) {
+    if (m_Pointer >= 0 && Engine::Current().IsGamePaused()) {
+        // The thumb's lift will not reach a paused game: the stick lets go now.
+        m_Pointer = -1;
+        OnPointerUp(Vector2(0));
+        return;
+    }
+    for (const PointerEvent& e : Engine::Current().gameInput().Pointers()) {
         if (m_Pointer < 0) {
             if (e.phase != PointerPhase::Down) continue;
             Vector2 local;

@@ -46,7 +46,7 @@ void PlayerControl::StopMoveControl() {
 }
 
 void PlayerControl::UpdateHandler() {
-    const engine::Input& in = Engine::Current().input();
+    const engine::Input& in = Engine::Current().gameInput();
     PlayerCombatAircraft* p = m_Player.get();
     if (p) {
         if (in.GetKeyDown(Key::LeftAlt)) p->MissleLaunch();
@@ -57,7 +57,7 @@ void PlayerControl::UpdateHandler() {
 }
 
 void PlayerControl::SteerWithKeys() {
-    const Vector2 stick = Engine::Current().input().KeyStick();
+    const Vector2 stick = Engine::Current().gameInput().KeyStick();
     DynamicJoystick* j = m_Joystick.get();
     if (glm::length(stick) > 0) {
         m_KeysSteering = true;

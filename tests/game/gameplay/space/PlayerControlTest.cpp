@@ -180,3 +180,42 @@ TEST_F(PlayerControlTest, AStickThatOutlivesTheLevelNoLongerCallsItsControl) {
     stick->OnPointerUp({600, 500});
     EXPECT_EQ(ups, 1);
 }
+
+TEST_F(PlayerControlTest, APauseLetsGoOfTheTriggerAndTheStickAndTheirInputWaitsForTheResume) {
+    Build(json::object(), true);
+    PlayerCombatAircraft* p = level->Player();
+    auto* gun = dynamic_cast<Gun*>(p->gunMount()->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    auto& input = engine().input();
+    input.BeginFrame();
+    input.SetKey(engine::Key::Space, true);
+    input.AddPointer({engine::PointerPhase::Down, 0, {500, 500}});
+    Frames(1);
+    ASSERT_TRUE(gun->IsShooting());
+    ASSERT_TRUE(stick->IsHeld());
+
+    const int menu = 0;
+    engine().HoldGamePause(&menu);
+    input.BeginFrame();
+    Frames(1);
+    EXPECT_FALSE(gun->IsShooting());
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(ups, 1);
+    // A drag and Left Alt over the paused game reach neither the stick nor the missiles.
+    input.BeginFrame();
+    input.AddPointer({engine::PointerPhase::Down, 1, {500, 500}});
+    input.SetKey(engine::Key::LeftAlt, true);
+    Frames(1);
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(p->MissleCount(), 2);
+
+    engine().ReleaseGamePause(&menu);
+    input.BeginFrame();
+    input.SetKey(engine::Key::LeftAlt, false);
+    Frames(1);
+    EXPECT_FALSE(gun->IsShooting()); // Space is still down, but firing again takes a new press
+    input.BeginFrame();
+    input.AddPointer({engine::PointerPhase::Down, 1, {500, 500}});
+    Frames(1);
+    EXPECT_TRUE(stick->IsHeld());
+}
