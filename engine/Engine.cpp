@@ -7,6 +7,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/sdk/PublisherKit.h"
 
 namespace engine {
 namespace {
@@ -50,8 +51,10 @@ bool Engine::HasCurrent() { return g_Current != nullptr; }
 void Engine::SetAudio(std::unique_ptr<Audio> audio) {
     if (!audio) return;
     float volume = m_Audio ? m_Audio->ListenerVolume() : 1.0f;
+    bool muted = m_Audio && m_Audio->Muted();
     m_Audio = std::move(audio);
     m_Audio->SetListenerVolume(volume);
+    m_Audio->SetMuted(muted);
 }
 
 void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
@@ -60,7 +63,11 @@ void Engine::SetHaptics(std::unique_ptr<Haptics> haptics) {
     m_Haptics->enabled = enabled;
 }
 
-void Engine::LoadScene(const std::string& name) { m_Scene.AdoptScene(m_Resources->BuildScene(name)); }
+void Engine::LoadScene(const std::string& name) {
+    m_Scene.AdoptScene(m_Resources->BuildScene(name));
+    // The publisher's kit joins every loaded application by itself.
+    sdk::PublisherKit::OnApplicationLoaded(m_Scene);
+}
 
 void Engine::Step(float frameDelta) {
     const float real = std::min(std::max(frameDelta, 0.0f), m_Clock.maximumDeltaTime);

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/AutoDestroy.h"
+#include "engine/sdk/PublisherKit.h"
 #include "engine/ui/AnimationController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRenderer.h"
+
 
 namespace engine {
 
@@ -62,9 +64,11 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<LayoutElement>();
     types.Register<EventSystem>();
     types.Register<AnimationController>();
+    types.Register<sdk::PublisherKit>();
 }
 
 void InstallEngineModules(Engine& engine) {
+    engine.ads().settings = sdk::AdNetworkSettings::Load(engine.options().assetsDir, engine.DataDir());
     if (engine.options().drawUi) engine.AddFrameEndStep([] { UiRenderer::BuildFrame(); });
 }
 

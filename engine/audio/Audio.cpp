@@ -31,7 +31,12 @@ Audio::Voice Audio::StartVoice(const AudioClip&, float, float) {
 
 void Audio::SetListenerVolume(float volume) {
     m_Volume = SafeVolume(volume);
-    ApplyListenerVolume(m_Volume);
+    ApplyListenerVolume(m_Muted ? 0.0f : m_Volume);
+}
+
+void Audio::SetMuted(bool muted) {
+    m_Muted = muted;
+    ApplyListenerVolume(m_Muted ? 0.0f : m_Volume);
 }
 
 } // namespace engine

@@ -28,6 +28,10 @@ public:
     // The listener's global volume, 0..1, over every voice.
     void SetListenerVolume(float volume);
     float ListenerVolume() const { return m_Volume; }
+    // Silences every voice without touching the listener's volume (a full-screen ad over the game);
+    // unmuting brings the listener's volume back.
+    void SetMuted(bool muted);
+    bool Muted() const { return m_Muted; }
 
     // Whether sound can reach a speaker.
     virtual bool IsAudible() const { return false; }
@@ -43,6 +47,7 @@ protected:
 
 private:
     float m_Volume = 1.0f;
+    bool m_Muted = false;
     Voice m_LastVoice = NoVoice;
 };
 

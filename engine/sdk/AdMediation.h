@@ -1,8 +1,15 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/sdk/AdNetworkSettings.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace engine::sdk {
 
@@ -17,26 +24,33 @@ struct AdError {
     std::string description;
 };
 
+// What the network reports for each ad it shows: who showed what, where, and what it earned.
 struct ImpressionData {
+    std::string impressionId;
     std::string adNetwork;
     std::string adUnit;
-    double revenue = 0;
+    std::string placement;
+    std::string creative;
+    std::string country;
+    std::string precision; // how the revenue was found: "estimated" for the simulated network
+    double revenue = 0;    // US dollars for this impression
+    double lifetimeRevenue = 0;
     std::string allData; // the full record as JSON text
 };
 
+enum class AdFormat { RewardedVideo, Interstitial };
+
+// Error codes of a failed show.
+enum AdErrorCode { NoFill = 509, NoAdLoaded = 520, AdAlreadyShowing = 521, NetworkError = 522 };
+
 // Local stand-in for the ad mediation service: a simulated network with a fill rate, failures and
-// latency as settings, a full-screen ad that stays up for a while, and callbacks delivered on the
-// main thread through the engine's delayed invocation.
+// latency as settings, and a full-screen ad that plays for a while. While an ad is up the game is
+// paused and muted and, when the engine draws a UI, a full-screen layer shows the ad and alone takes
+// input; a run that draws nothing plays the ad out unseen and closes it at its end. Callbacks arrive
+// on the main thread through the engine's delayed invocation, in real time.
 class AdMediation {
 public:
-    struct Settings {
-        float fillRate = 0.9f;       // chance that a load finds an ad
-        float showFailRate = 0.05f;  // chance that showing a loaded ad fails
-        float loadLatency = 1.0f;    // seconds from a load request to its answer
-        float adDuration = 5.0f;     // seconds a full-screen ad stays up
-        float initLatency = 0.5f;
-        std::string network = "SimulatedNetwork";
-    };
+    using Settings = AdNetworkSettings;
     Settings settings;
 
     void ValidateIntegration();
@@ -54,10 +68,35 @@ public:
     void LoadInterstitial();
     bool IsRewardedVideoAvailable() const { return m_RewardedLoaded; }
     bool IsInterstitialReady() const { return m_InterstitialLoaded; }
+    // Every request ends in a show-failed callback or, later, a close.
     void ShowRewardedVideo(const std::string& placement = "DefaultRewardedVideo");
     void ShowInterstitial(const std::string& placement = "DefaultInterstitial");
-    // A full-screen ad is up (the window draws it over the game).
-    bool IsShowingAd() const { return m_Showing; }
+
+    // The ad on screen, if any.
+    struct ShowingAd {
+        AdFormat format;
+        AdInfo info;
+        std::string placement;
+        int creative = 0;    // which of the generated creatives it shows
+        float startedAt = 0; // real time
+        bool completed = false;
+        bool clicked = false;
+    };
+    bool IsShowingAd() const { return m_Current.has_value(); }
+    const ShowingAd* Current() const { return m_Current ? &*m_Current : nullptr; }
+    // Seconds the current ad has played, and seconds left until it is complete.
+    float Elapsed() const;
+    float Remaining() const;
+    // Whether the close control is offered: an interstitial after a few seconds, a rewarded video
+    // only once it has played to its end.
+    bool CanClose() const;
+    // The player closes the ad (the close control, or the back key at any time). A rewarded video
+    // closed before its end grants nothing.
+    void Close();
+    // The player taps the ad's call to action; reported once per ad.
+    void Click();
+    // The full-screen layer of the current ad; none when nothing is drawn.
+    GameObject* Layer() const;
 
     Event<> onInitializationCompleted;
     Event<ImpressionData> onImpressionDataReady;
@@ -81,7 +120,12 @@ public:
 private:
     bool DrawLoad();
     bool DrawShow();
-    AdInfo Info(const char* unit) const { return {settings.network, unit}; }
+    AdInfo Info(AdFormat format) const;
+    void Show(AdFormat format, const std::string& placement);
+    void Fail(AdFormat format, AdError error);
+    void Open(AdFormat format, const std::string& placement);
+    void Complete(int serial);
+    ImpressionData Impression(const ShowingAd& ad);
 
     bool m_Consent = true;
     bool m_TrackNetwork = false;
@@ -89,7 +133,11 @@ private:
     bool m_Paused = false;
     bool m_RewardedLoaded = false, m_RewardedLoading = false;
     bool m_InterstitialLoaded = false, m_InterstitialLoading = false;
-    bool m_Showing = false;
+    std::optional<ShowingAd> m_Current;
+    int m_Serial = 0; // tells a finished ad's pending calls from the current one's
+    int m_Impressions = 0;
+    double m_LifetimeRevenue = 0;
+    Ref<GameObject> m_Layer;
     int m_ForcedLoad = -1, m_ForcedShow = -1;
     std::map<std::string, std::string> m_MetaData;
 };

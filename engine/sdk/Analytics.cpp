@@ -41,13 +41,24 @@ void Analytics::Initialize(const std::string& dataDir, const std::string& gameKe
 }
 
 void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& name) {
-    Send({"progression", name, ToString(status), "", "", ""});
+    Send({"progression", name, ToString(status), "", "", "", 0, ""});
 }
 
-void Analytics::DesignEvent(const std::string& name) { Send({"design", name, "", "", "", ""}); }
+void Analytics::DesignEvent(const std::string& name) { Send({"design", name, "", "", "", "", 0, ""}); }
 
 void Analytics::AdEvent(AdAction action, AdType type, const std::string& sdk, const std::string& placement) {
-    Send({"ad", ToString(action), "", ToString(type), sdk, placement});
+    Send({"ad", ToString(action), "", ToString(type), sdk, placement, 0, ""});
+}
+
+void Analytics::SubscribeToImpressions(AdMediation& ads) {
+    const auto key = engine::DelegateKey::Of(this);
+    ads.onImpressionDataReady.Remove(key);
+    ads.onImpressionDataReady.Add(key, [this](ImpressionData d) { ImpressionEvent(d); });
+}
+
+void Analytics::ImpressionEvent(const ImpressionData& d) {
+    Event e{"impression", d.adUnit, "", "", d.adNetwork, d.placement, d.revenue, d.allData};
+    Send(e);
 }
 
 void Analytics::Send(const Event& e) {
@@ -61,6 +72,13 @@ void Analytics::Send(const Event& e) {
         j["adType"] = e.adType;
         j["sdk"] = e.sdk;
         j["placement"] = e.placement;
+    }
+    if (e.kind == "impression") {
+        j["network"] = e.sdk;
+        j["placement"] = e.placement;
+        j["revenue"] = e.revenue;
+        nlohmann::json record = nlohmann::json::parse(e.record, nullptr, false);
+        j["record"] = record.is_discarded() ? nlohmann::json(e.record) : record;
     }
     std::ofstream out(m_File, std::ios::app);
     if (out) out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk/AdMediation.h"
+
 namespace engine::sdk {
 
 enum class ProgressionStatus { Start, Complete, Fail };
@@ -17,12 +19,14 @@ const char* ToString(AdType t);
 class Analytics {
 public:
     struct Event {
-        std::string kind; // "progression", "design" or "ad"
+        std::string kind; // "progression", "design", "ad" or "impression"
         std::string name;
         std::string status;    // progression
         std::string adType;    // ad
-        std::string sdk;       // ad
-        std::string placement; // ad
+        std::string sdk;       // ad; impression: the ad network
+        std::string placement; // ad, impression
+        double revenue = 0;    // impression, in US dollars
+        std::string record;    // impression: the ad service's full record as JSON text
     };
 
     // Starts the service with the build's keys; events before this are dropped.
@@ -32,6 +36,11 @@ public:
     void ProgressionEvent(ProgressionStatus status, const std::string& name);
     void DesignEvent(const std::string& name);
     void AdEvent(AdAction action, AdType type, const std::string& sdk, const std::string& placement);
+
+    // Follows the ad service's impressions: each one is logged as an impression record with its
+    // revenue (the ad service's data, not one of the game's events). Subscribing again changes nothing.
+    void SubscribeToImpressions(AdMediation& ads);
+    void ImpressionEvent(const ImpressionData& impression);
 
     const std::vector<Event>& Events() const { return m_Events; }
     void ClearEvents() { m_Events.clear(); }

@@ -115,16 +115,23 @@ void ISProvider::UnsubscribeSdk() {
 void ISProvider::OnDestroy() { UnsubscribeSdk(); }
 
 void ISProvider::InitializeHandler() {
-    // The analytics service follows the ad service's impressions on its own.
-    Ads().onImpressionDataReady.Add(engine::DelegateKey::Of(&Analytics()), [](engine::sdk::ImpressionData d) {
-        Analytics().DesignEvent("IMPRESSION [" + d.adNetwork + "/" + d.adUnit + "]");
-    });
+    // The analytics service follows the ad service's impressions on its own, as records with revenue.
+    Analytics().SubscribeToImpressions(Ads());
     SubscribeSdk();
     LoadInterstitial();
     LoadReward();
 }
 
+bool ISProvider::RefuseWhileAdShows(const char* what, std::function<void()> onFail) {
+    if (!Ads().IsShowingAd()) return false;
+    // The ad on screen keeps its callers' actions: this request alone fails, as a callback.
+    Log::Info(std::string("ISProvider: ") + what + " asked for while another ad is showing; it fails");
+    if (onFail) engine::Engine::Current().scheduler().Invoke(0.0f, std::move(onFail), this, engine::TimeBase::Real);
+    return true;
+}
+
 void ISProvider::ShowReward(std::function<void()> onComplete, std::function<void()> onFail) {
+    if (RefuseWhileAdShows("a rewarded video", onFail)) return;
     OnRewardComplete.RemoveAllListeners();
     OnRewardFail.RemoveAllListeners();
     if (onComplete) OnRewardComplete.AddListener(std::move(onComplete));
@@ -135,11 +142,26 @@ void ISProvider::ShowReward(std::function<void()> onComplete, std::function<void
 
 bool ISProvider::ShowInterstitial(std::function<void()> onComplete, std::function<void()> onFail) {
     if (Now() - m_LastTime < InterstitialInterval) return false;
+    if (RefuseWhileAdShows("an interstitial", onFail)) return false;
     if (onComplete) OnInterstitialComplete.AddListener(std::move(onComplete));
     if (onFail) OnInterstitialFail.AddListener(std::move(onFail));
     m_LastTime = Now();
     Ads().ShowInterstitial();
     return true;
+}
+
+void ISProvider::RetryLater(bool rewarded) {
+    bool& pending = rewarded ? m_RewardRetryPending : m_InterstitialRetryPending;
+    if (pending) return; // one retry at a time, however many failures led to it
+    pending = true;
+    engine::Engine::Current().scheduler().Invoke(
+        RetryDelay,
+        [this, rewarded] {
+            (rewarded ? m_RewardRetryPending : m_InterstitialRetryPending) = false;
+            if (rewarded) LoadReward();
+            else LoadInterstitial();
+        },
+        this, engine::TimeBase::Real);
 }
 
 void ISProvider::LoadReward() { Ads().LoadRewardedVideo(); }
@@ -162,13 +184,15 @@ void ISProvider::ReardedVideoOnAdAvailable(const AdInfo* info) {
 void ISProvider::ReardedVideoOnAdUnavailable() {
     Log::Info("ISProvider: rewarded video unavailable");
     OnRewardReady.Invoke(false);
+    // A load that found nothing is not the end: the network may fill the next one.
+    RetryLater(true);
 }
 void ISProvider::ReardedVideoOnAdShowFailedEvent(const AdError& error, const AdInfo* info) {
     Log::Info("ISProvider: rewarded video failed to show: " + error.description + " " + Describe(info));
     OnRewardFail.Invoke();
     OnRewardComplete.RemoveAllListeners();
     OnRewardFail.RemoveAllListeners();
-    engine::Engine::Current().scheduler().Invoke(RetryDelay, [this] { LoadReward(); }, this);
+    RetryLater(true);
 }
 void ISProvider::ReardedVideoOnAdRewardedEvent(const AdInfo* info) {
     Log::Info("ISProvider: rewarded video granted its reward " + Describe(info));
@@ -188,7 +212,7 @@ void ISProvider::InterstitialOnAdReadyEvent(const AdInfo* info) {
 void ISProvider::InterstitialOnAdLoadFailed(const AdError& error) {
     Log::Info("ISProvider: interstitial failed to load: " + error.description);
     OnInterstitialReady.Invoke(false);
-    engine::Engine::Current().scheduler().Invoke(RetryDelay, [this] { LoadInterstitial(); }, this);
+    RetryLater(false);
 }
 void ISProvider::InterstitialOnAdOpenedEvent(const AdInfo* info) {
     Log::Info("ISProvider: interstitial opened " + Describe(info));
@@ -207,7 +231,7 @@ void ISProvider::InterstitialOnAdShowFailedEvent(const AdError& error, const AdI
     OnInterstitialFail.Invoke();
     OnInterstitialComplete.RemoveAllListeners();
     OnInterstitialFail.RemoveAllListeners();
-    engine::Engine::Current().scheduler().Invoke(RetryDelay, [this] { LoadInterstitial(); }, this);
+    RetryLater(false);
 }
 void ISProvider::InterstitialOnAdClosedEvent(const AdInfo* info) {
     Log::Info("ISProvider: interstitial closed " + Describe(info));

@@ -70,7 +70,12 @@ private:
     static float Now();
     void SubscribeSdk();
     void UnsubscribeSdk();
+    // Asks the network again after the retry delay (in real time: it runs while an ad pauses the game).
+    void RetryLater(bool rewarded);
+    // True (and `onFail` called back) when an ad is already on screen.
+    bool RefuseWhileAdShows(const char* what, std::function<void()> onFail);
     float m_LastTime = 0;
+    bool m_RewardRetryPending = false, m_InterstitialRetryPending = false;
     bool m_Subscribed = false;
 };
 

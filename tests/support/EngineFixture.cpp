@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/sdk/AdScreen.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameTypes.h"
 #include "game/core/StaticInstances.h"
 
@@ -50,6 +52,7 @@ void EngineTest::SetUp() {
     o.dataDir = m_DataDir.path();
     o.seed = seed;
     o.logToFile = false;
+    o.drawUi = drawUi;
     m_Engine = std::make_unique<engine::Engine>(o);
     skyace::RegisterGameTypes(m_Engine->types());
 }
@@ -63,6 +66,21 @@ void EngineTest::TearDown() {
 void EngineTest::Restart() {
     TearDown();
     SetUp();
+}
+
+bool EngineTest::WatchAd(float limit) {
+    auto& ads = m_Engine->ads();
+    if (!ads.IsShowingAd()) return false;
+    for (float t = 0; t < limit && ads.IsShowingAd() && !ads.Current()->completed; t += 0.02f) Frames(1);
+    if (ads.IsShowingAd()) {
+        if (!ads.Current()->completed) return false;
+        auto* layer = ads.Layer();
+        auto* screen = layer ? layer->GetComponent<engine::sdk::AdScreen>() : nullptr;
+        if (screen && screen->CloseButton()) screen->CloseButton()->Press();
+        else ads.Close();
+    }
+    Frames(1);
+    return !ads.IsShowingAd();
 }
 
 void EngineTest::Frames(int count, float dt) {

@@ -56,12 +56,17 @@ protected:
     std::vector<engine::GameObject*> LoadObjects(const nlohmann::json& objects);
     // Builds one detached template from JSON.
     std::unique_ptr<engine::GameObject> BuildTemplate(const nlohmann::json& object);
+    // Plays the ad on screen to its end in frames of 0.02 s and closes it as the player would (its
+    // close control; a run that draws nothing closes by itself). False when no ad was up, or it did
+    // not end within `limit` seconds.
+    bool WatchAd(float limit = 120.0f);
     // Recreates the engine on the same data directory (a restart of the game).
     void Restart();
 
     TempDir m_DataDir;
     std::unique_ptr<engine::Engine> m_Engine;
     uint64_t seed = 12345;
+    bool drawUi = true; // false: a headless run, which shows nothing
 };
 
 } // namespace testing_support

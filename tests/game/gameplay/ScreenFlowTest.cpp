@@ -193,7 +193,7 @@ TEST_F(ScreenFlowTest, TheHangarsVideoButtonFollowsTheAdvertAndCreditsItsCoins) 
 
     engine().analytics().ClearEvents();
     Click(*start, "GetMoney");
-    Frames(400);
+    ASSERT_TRUE(WatchAd());
     EXPECT_EQ(Money().SoftMoney(), before + 200);
     std::string label;
     for (auto* t : coins->GetComponentsInChildren<engine::Text>())

@@ -80,8 +80,12 @@ protected:
     }
     // Lets the simulated ad service initialise and load a rewarded video.
     void LoadAds() { Frames(150, 0.02f); }
-    // Plays a shown video out to its end.
-    void WatchVideo() { Frames(400, 0.02f); }
+    // Plays a shown video out to its end and closes it; a video that failed to show has its answer
+    // meanwhile.
+    void WatchVideo() {
+        Frames(2, 0.02f);
+        WatchAd();
+    }
 
     skyace::PlayerStorage& Player() { return skyace::hangar::Player(); }
     skyace::MoneyStorage& Money() { return *skyace::hangar::Money(); }

@@ -145,7 +145,7 @@ TEST_F(ResultViewTest, WithAVideoReadyTheDoubledCollectComesFirstAndThePlainOneG
     ASSERT_TRUE(StaticInstances::GetInstance<ISProvider>()->IsRewardReady());
     Click(*modal, "Double");
     EXPECT_EQ(Money().SoftMoney(), coins); // nothing until the reward is granted
-    Seconds(6);
+    ASSERT_TRUE(WatchAd());
     EXPECT_EQ(Money().SoftMoney(), coins + 1300);
     EXPECT_EQ(Space().LevelIndex(), level + 1);
     EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
