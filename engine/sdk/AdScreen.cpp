@@ -57,6 +57,7 @@ Image* Fill(GameObject* g, Color c, const char* sprite = "", bool catchesPointer
     img->color = c;
     img->sprite.path = sprite;
     img->raycastTarget = catchesPointers;
+    if (img->sprite.path == "UI/Rounded") img->imageType = ImageType::Sliced; // keeps its corners round
     return img;
 }
 

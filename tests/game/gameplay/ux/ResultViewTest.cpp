@@ -144,9 +144,15 @@ TEST_F(ResultViewTest, WithAVideoReadyTheDoubledCollectComesFirstAndThePlainOneG
     // Watched to the end: twice the reward.
     ASSERT_TRUE(StaticInstances::GetInstance<ISProvider>()->IsRewardReady());
     Click(*modal, "Double");
+    EXPECT_TRUE(engine().IsGamePaused()); // the video pauses the battle's end under it
+    ASSERT_NE(engine().ads().Layer(), nullptr);
+    Seconds(3);
     EXPECT_EQ(Money().SoftMoney(), coins); // nothing until the reward is granted
     ASSERT_TRUE(WatchAd());
+    EXPECT_FALSE(engine().IsGamePaused());
     EXPECT_EQ(Money().SoftMoney(), coins + 1300);
+    Seconds(3);
+    EXPECT_EQ(Money().SoftMoney(), coins + 1300); // once
     EXPECT_EQ(Space().LevelIndex(), level + 1);
     EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
 }
