@@ -114,7 +114,7 @@ void AdScreen::Build(AdMediation& ads) {
     Fill(Node(scene, "HeroMark", &hero->transform(), {0.2f, 0.2f}, {0.8f, 0.8f}), c.accent, "UI/Circle");
     m_Hero = hero->GetComponent<RectTransform>();
 
-    Label(Node(scene, "Title", root, {0.05f, 0.80f}, {0.95f, 0.88f}), c.title, 104, TextAnchor::MiddleCenter, true);
+    Label(Node(scene, "Title", root, {0.05f, 0.80f}, {0.95f, 0.88f}), c.title, 88, TextAnchor::MiddleCenter, true);
     Label(Node(scene, "Tagline", root, {0.05f, 0.74f}, {0.95f, 0.79f}), c.tagline, 48, TextAnchor::MiddleCenter);
 
     GameObject* action = Node(scene, "Action", root, {0.18f, 0.20f}, {0.82f, 0.27f});
@@ -208,7 +208,7 @@ void AdScreen::Update() {
     if (Image* dial = m_CountdownDial.get()) dial->fillAmount = length > 0 ? ads->Remaining() / length : 0;
     std::string status;
     if (ad.format == AdFormat::RewardedVideo) {
-        status = ad.completed ? "Reward earned! Close the ad to collect it" : "Reward in " + std::to_string(left) + " s";
+        status = ad.completed ? "Reward earned! Close to collect" : "Reward in " + std::to_string(left) + " s";
     } else {
         status = canClose ? "You can close this ad" : "Ad";
     }
