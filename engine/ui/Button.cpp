@@ -7,6 +7,7 @@ namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;
+    OnAnyClick().Raise(*this);
     Press();
 }
 

@@ -1,11 +1,20 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/Engine.h"
 #include "engine/assets/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+namespace {
+struct AnyClick {
+    Event<Selectable&> event;
+};
+} // namespace
+
+Event<Selectable&>& Selectable::OnAnyClick() { return Engine::Current().Module<AnyClick>().event; }
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
 

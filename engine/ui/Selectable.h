@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
@@ -17,6 +18,10 @@ class Selectable : public Component,
                    public IPointerExitHandler {
     SKY_ABSTRACT_TYPE(Selectable, Component)
 public:
+    // Raised when the player clicks any interactable control of the running engine (the game plays
+    // its click sound on it); a click made from code is silent.
+    static Event<Selectable&>& OnAnyClick();
+
     bool interactable = true;
     Ref<Graphic> targetGraphic; // none: the graphic on the same object
     Color normalColor{1, 1, 1, 1};

@@ -42,6 +42,7 @@ void Toggle::ShowState() {
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;
+    OnAnyClick().Raise(*this);
     SetIsOn(!isOn);
 }
 

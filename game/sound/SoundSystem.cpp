@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Selectable.h"
 #include "game/core/StaticInstances.h"
 #include "game/sound/SoundBehaviour.h"
 
@@ -27,7 +28,12 @@ void SoundSystem::Awake() {
     m_AudioListener = Ref<engine::AudioListener>(
         engine::Engine::Current().scene().FindObjectOfType<engine::AudioListener>());
     StaticInstances::AddInstance<SoundSystem>(this);
+    engine::Selectable::OnAnyClick().Add(engine::DelegateKey::Of(this), [this](engine::Selectable&) {
+        if (Has(ClickSound)) Play(ClickSound);
+    });
 }
+
+void SoundSystem::OnDestroy() { engine::Selectable::OnAnyClick().Remove(engine::DelegateKey::Of(this)); }
 
 SoundBehaviour* SoundSystem::Play(const std::string& name) {
     auto it = m_SoundBehavioursMap.find(name);

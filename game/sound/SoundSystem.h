@@ -44,7 +44,11 @@ public:
     engine::AudioListener* audioListener() const { return m_AudioListener.get(); }
     bool Has(const std::string& name) const { return m_SoundBehavioursMap.count(name) > 0; }
 
+    // What every button and toggle the player taps plays.
+    static constexpr const char* ClickSound = "UIClick";
+
     void Awake() override;
+    void OnDestroy() override;
     void Reflect(Reflector& r) override {
         CoreBehaviour::Reflect(r);
         r.Field("m_SoundBehaviours", m_SoundBehaviours);

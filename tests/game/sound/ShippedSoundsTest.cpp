@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "engine/audio/SoundLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
 #include "game/sound/SoundBehaviour.h"
@@ -78,4 +81,42 @@ TEST_F(ShippedSounds, LibraryEntriesAllRender) {
         ASSERT_NE(clip, nullptr);
         EXPECT_NO_THROW(clip->Samples());
     }
+}
+
+// Every control the player taps clicks; a press made by the game's own code does not.
+TEST_F(ShippedSounds, TheButtonsAndTogglesThePlayerTapsClick) {
+    auto recording = std::make_unique<testing_support::RecordingAudio>();
+    auto* audio = recording.get();
+    engine().SetAudio(std::move(recording));
+    engine().prefs().SetInt("gdpr", 1);
+    engine().LoadScene("Game");
+    Frames(2);
+    auto* events = engine::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    auto clicks = [&] {
+        int n = 0;
+        for (auto& [id, v] : audio->voices) n += v.clip == "UIClick";
+        return n;
+    };
+    auto tap = [&](const char* name) {
+        engine::GameObject* g = nullptr;
+        for (auto* r : scene().FindObjectsOfType<engine::RectTransform>())
+            if (r->gameObject().name == name && r->gameObject().activeInHierarchy()) g = &r->gameObject();
+        ASSERT_NE(g, nullptr) << name;
+        engine::Vector2 at = g->GetComponent<engine::RectTransform>()->WorldRect().center();
+        events->ProcessPointer({engine::PointerPhase::Down, 1, at});
+        events->ProcessPointer({engine::PointerPhase::Up, 1, at});
+        Frames(1);
+    };
+    tap("Sound"); // a toggle
+    EXPECT_EQ(clicks(), 1);
+    tap("Shop"); // a button
+    EXPECT_EQ(clicks(), 2);
+    Frames(30);
+    bool pressed = false;
+    for (auto* b : scene().FindObjectsOfType<engine::Button>())
+        if (b->gameObject().name == "Back") b->Press(), pressed = true;
+    ASSERT_TRUE(pressed) << "the shop's back button";
+    Frames(1);
+    EXPECT_EQ(clicks(), 2);
 }
