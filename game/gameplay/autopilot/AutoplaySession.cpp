@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
@@ -48,6 +49,12 @@ void AutoplaySession::Tick() {
     if (!space) {
         Log::Error("Autoplay: the scene has no LevelSpace");
         onUpdate().Remove(this, &AutoplaySession::Tick);
+        return;
+    }
+    // The bot sits through an advert as a player would, and closes it as soon as it may.
+    auto& ads = engine::Engine::Current().ads();
+    if (ads.IsShowingAd()) {
+        if (ads.CanClose()) ads.Close();
         return;
     }
     const float now = Time().time;

@@ -46,3 +46,23 @@ TEST_F(AutoplaySessionTest, WithNoLevelInPlayTheBotLoadsOne) {
     EXPECT_EQ(session->CurrentLevel(), space->CurrentLevel());
     EXPECT_EQ(LiveLevels(), 1);
 }
+
+TEST_F(AutoplaySessionTest, ABotSitsThroughAnAdvertAndClosesItWhenItMay) {
+    auto& ads = engine().ads();
+    ads.settings.fillRate = 1;
+    ads.settings.showFailRate = 0;
+    ads.Init("");
+    Frames(30);
+    ads.LoadInterstitial();
+    Frames(60);
+    StartSession();
+    ads.ShowInterstitial();
+    ASSERT_TRUE(ads.IsShowingAd());
+    ASSERT_NE(ads.Layer(), nullptr); // drawn: only a close ends it
+    const int frames = static_cast<int>(ads.settings.interstitialCloseAfter / 0.02f);
+    Frames(frames - 10);
+    EXPECT_TRUE(ads.IsShowingAd());
+    Frames(15);
+    EXPECT_FALSE(ads.IsShowingAd());
+    EXPECT_FALSE(engine().IsGamePaused());
+}
