@@ -168,3 +168,23 @@ TEST_F(ResultViewTest, AResultOverTheHangarClosesAloneAndLeavesTheHangarUp) {
     EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"});
     EXPECT_EQ(Live<StartView>("StartView"), hangar);
 }
+
+TEST_F(ResultViewTest, AfterANoFillTheDoubledCollectIsBackWithinTheRetryTime) {
+    StartGame(false); // the network fills nothing
+    auto* ads = StaticInstances::GetInstance<ISProvider>();
+    Seconds(10);
+    ASSERT_FALSE(ads->IsRewardReady());
+    ResultView* modal = Open("FailView", 3);
+    ASSERT_NE(modal, nullptr);
+    EXPECT_TRUE(Shown(Child(*modal, "Collect")));
+    EXPECT_FALSE(Shown(Child(*modal, "Double")));
+    Click(*modal, "Collect");
+    Seconds(2);
+    // The network fills again: the provider, still asking, has a video within one retry and one load.
+    engine().ads().settings.fillRate = 1;
+    Seconds(ISProvider::RetryDelay + engine().ads().settings.loadLatency + 0.1f);
+    ASSERT_TRUE(ads->IsRewardReady());
+    ResultView* next = Open("CompleteView", 3);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(Shown(Child(*next, "Double")));
+}
