@@ -170,45 +170,117 @@ def missile(tier, stats):
                             piece(BOX, (0, 0, -0.6), (0.05, 0.6, 0.3), material=1)],
              "materials": [paint("#d0d4d8"), paint(colors[tier])]},
         ],
-        "children": [
-            {"name": "Trail", "id": "tail", "active": False, "position": [0, 0, -0.8],
-             "components": [{"type": "ParticleSystem", "looping": True, "simulationSpace": 1,
-                             "startLifetime": [0.5, 0.8], "startSpeed": [0.2, 0.6], "startSize": [0.5, 0.8],
-                             "startColor": "#e6e6e6c0", "rateOverTime": 0, "rateOverDistance": 2.5,
-                             "colorOverLifetime": [{"time": 0, "color": "#ffffffff"},
-                                                   {"time": 1, "color": "#ffffff00"}],
-                             "sizeOverLifetime": [[0, 0.6], [1, 1.8]], "maxParticles": 120}]},
-            {"name": "Explosion", "id": "explosion", "active": False,
-             "components": [explosion_particles(18, "#ffb347", 0.6, 6), {"type": "AutoDestroy", "lifetime": 1.5}]},
-        ],
+        "children": [missile_trail(), {"name": "Explosion", "id": "explosion", "active": False,
+                                       "components": [{"type": "AutoDestroy", "lifetime": 2.5}],
+                                       "children": fireball(0.6)}],
     })
 
 
-def explosion_particles(count, color, life, speed):
-    return {"type": "ParticleSystem", "looping": False, "duration": 0.2, "simulationSpace": 1, "shape": 0,
-            "startLifetime": [life * 0.6, life], "startSpeed": [speed * 0.4, speed], "startSize": [0.5, 1.2],
-            "startColor": color, "rateOverTime": 0, "bursts": [{"time": 0, "count": count}], "drag": 1.5,
-            "additive": True,
-            "colorOverLifetime": [{"time": 0, "color": "#ffffffff"}, {"time": 1, "color": "#40404000"}],
-            "sizeOverLifetime": [[0, 0.5], [1, 1.6]], "maxParticles": count}
+def particles(**fields):
+    """A one-shot world-space burst unless the fields say otherwise."""
+    ps = {"type": "ParticleSystem", "looping": False, "duration": 0.2, "simulationSpace": 1, "shape": 0,
+          "rateOverTime": 0}
+    ps.update({k: rounded(v) for k, v in fields.items()})
+    return ps
+
+
+def rounded(v):
+    if isinstance(v, float):
+        return round(v, 3)
+    if isinstance(v, list):
+        return [rounded(x) for x in v]
+    return v
+
+
+def fade(*keys):
+    return [{"time": t, "color": c} for t, c in keys]
+
+
+def effect_child(name, **fields):
+    return {"name": name, "components": [particles(**fields)]}
+
+
+def missile_trail():
+    """Thick white smoke that lingers along the path, so a launch can be followed to its target, with a
+    short flame at the nozzle."""
+    return {"name": "Trail", "id": "tail", "active": False, "position": [0, 0, -0.8],
+            "components": [particles(
+                looping=True, duration=1, rateOverDistance=1.8, startLifetime=[1.3, 1.7], startSpeed=[0.2, 0.7],
+                startSize=[0.9, 1.2], startColor="#f4f6f8e6", drag=1.5, maxParticles=180,
+                colorOverLifetime=fade((0, "#ffffffff"), (0.35, "#e8eaecc0"), (1, "#d8dadc00")),
+                sizeOverLifetime=[[0, 0.5], [0.15, 1], [1, 2.4]])],
+            "children": [{"name": "Flame", "rotation": [0, 180, 0], "components": [particles(
+                looping=True, duration=1, shape=1, shapeAngle=8, rateOverTime=50, startLifetime=[0.08, 0.13],
+                startSpeed=[8, 12], startSize=[0.8, 1.1], startColor="#ffd27a", additive=True, stretch=0.04,
+                maxParticles=16, colorOverLifetime=fade((0, "#ffffffff"), (1, "#ff6a2000")),
+                sizeOverLifetime=[[0, 1], [1, 0.4]])]}]}
+
+
+def fireball(scale):
+    """An explosion of `scale` (1: an aircraft): lingering smoke, a fireball that burns from orange to
+    soot around a white-hot core, debris and sparks thrown out on streaks, and a flash at the first
+    instant. Drawn in this order, so the fire covers the smoke and the flash lights everything."""
+    k = scale
+    return [
+        effect_child("Smoke", duration=0.7, startDelay=0.1, rateOverTime=int(34 * k) + 4,
+                     startLifetime=[1.8, 2.8], startSpeed=[1.5 * k, 4.5 * k], startSize=[3.5 * k, 5.5 * k],
+                     startColor="#5c5650c8", drag=1.2, gravityModifier=-0.12, shapeRadius=1.8 * k,
+                     maxParticles=int(26 * k) + 4,
+                     colorOverLifetime=fade((0, "#a0a0a0ff"), (0.3, "#ffffffd0"), (1, "#ffffff00")),
+                     sizeOverLifetime=[[0, 0.6], [1, 2.6]]),
+        effect_child("Fireball", bursts=[{"time": 0, "count": int(22 * k) + 4}], startLifetime=[0.7, 1.1],
+                     startSpeed=[4 * k, 10 * k], startSize=[3.5 * k, 6 * k], startColor="#ffffff", drag=3,
+                     gravityModifier=-0.1, shapeRadius=1.4 * k, maxParticles=int(22 * k) + 4,
+                     colorOverLifetime=fade((0, "#ffe890ff"), (0.12, "#ffa030ff"), (0.45, "#e04818f0"),
+                                            (0.75, "#4a2418a0"), (1, "#2a262400")),
+                     sizeOverLifetime=[[0, 0.45], [0.2, 1.05], [1, 1.5]]),
+        effect_child("Core", bursts=[{"time": 0, "count": int(12 * k) + 2}], startLifetime=[0.35, 0.55],
+                     startSpeed=[1 * k, 4 * k], startSize=[3 * k, 4.5 * k], startColor="#ffffff", drag=3,
+                     shapeRadius=0.8 * k, maxParticles=int(12 * k) + 2,
+                     colorOverLifetime=fade((0, "#fffff0ff"), (0.3, "#ffe070ff"), (0.7, "#ffa030c0"),
+                                            (1, "#ff702000")),
+                     sizeOverLifetime=[[0, 0.6], [0.3, 1.1], [1, 0.8]]),
+        effect_child("Debris", bursts=[{"time": 0, "count": int(14 * k) + 2}], startLifetime=[0.9, 1.5],
+                     startSpeed=[14 * k, 26 * k], startSize=[0.7, 1.1], startColor="#ffffff", drag=0.7,
+                     gravityModifier=1.2, stretch=0.04, maxParticles=int(14 * k) + 2,
+                     colorOverLifetime=fade((0, "#ffe090ff"), (0.25, "#ff7a28ff"), (0.6, "#3c3430ff"),
+                                            (1, "#20202000"))),
+        effect_child("Sparks", bursts=[{"time": 0, "count": int(26 * k) + 4}], startLifetime=[0.35, 0.7],
+                     startSpeed=[12 * k, 30 * k], startSize=[0.4, 0.6], startColor="#ffe6a0", drag=2.2,
+                     gravityModifier=0.4, stretch=0.045, maxParticles=int(26 * k) + 4,
+                     colorOverLifetime=fade((0, "#ffffffff"), (0.5, "#ffb040ff"), (1, "#ff602000"))),
+        effect_child("Flash", bursts=[{"time": 0, "count": 2}], startLifetime=[0.14, 0.18], startSpeed=[0, 0],
+                     startSize=[16 * k, 19 * k], startColor="#fff4dc", additive=True, maxParticles=2,
+                     colorOverLifetime=fade((0, "#ffffffff"), (1, "#ffc06000")),
+                     sizeOverLifetime=[[0, 0.45], [0.35, 1], [1, 1.15]]),
+    ]
 
 
 def effects():
+    # A bullet hit: a white-hot flash, a spray of sparks and a wisp of smoke, readable from the chase
+    # camera's height but gone before the next few hits pile up.
     write("Effects/BulletHit", {
         "name": "BulletHit",
-        "components": [explosion_particles(8, "#ffe08a", 0.3, 5), {"type": "AutoDestroy", "lifetime": 0.5}],
+        "components": [{"type": "AutoDestroy", "lifetime": 0.7}],
+        "children": [
+            effect_child("Smoke", bursts=[{"time": 0, "count": 3}], startLifetime=[0.4, 0.6], startSpeed=[1, 2.5],
+                         startSize=[1.0, 1.5], startColor="#4a4644a0", drag=2, maxParticles=3,
+                         colorOverLifetime=fade((0, "#ffffffff"), (1, "#ffffff00")),
+                         sizeOverLifetime=[[0, 0.6], [1, 1.8]]),
+            effect_child("Sparks", bursts=[{"time": 0, "count": 12}], startLifetime=[0.18, 0.34],
+                         startSpeed=[10, 24], startSize=[0.35, 0.5], startColor="#ffffff", drag=3,
+                         gravityModifier=0.5, stretch=0.04, maxParticles=12,
+                         colorOverLifetime=fade((0, "#fff8d8ff"), (0.4, "#ffc850ff"), (1, "#ff702000"))),
+            effect_child("Flash", bursts=[{"time": 0, "count": 1}], startLifetime=[0.09, 0.12], startSpeed=[0, 0],
+                         startSize=[2.8, 3.4], startColor="#fff6d8", additive=True, maxParticles=1,
+                         colorOverLifetime=fade((0, "#ffffffff"), (1, "#ffd08000")),
+                         sizeOverLifetime=[[0, 0.6], [1, 1.3]]),
+        ],
     })
     write("Effects/AircraftExplosion", {
         "name": "AircraftExplosion",
-        "components": [explosion_particles(40, "#ff9933", 1.0, 12), {"type": "AutoDestroy", "lifetime": 3}],
-        "children": [
-            {"name": "Smoke", "components": [{
-                "type": "ParticleSystem", "looping": False, "duration": 0.8, "simulationSpace": 1, "shape": 0,
-                "startLifetime": [1.5, 2.5], "startSpeed": [1, 3], "startSize": [1.5, 2.5],
-                "startColor": "#3a3a3ab0", "rateOverTime": 30, "drag": 0.8, "gravityModifier": -0.05,
-                "colorOverLifetime": [{"time": 0, "color": "#ffffffff"}, {"time": 1, "color": "#ffffff00"}],
-                "sizeOverLifetime": [[0, 0.6], [1, 2]], "maxParticles": 40}]},
-        ],
+        "components": [{"type": "AutoDestroy", "lifetime": 3.2}],
+        "children": fireball(1.0),
     })
 
 

@@ -62,7 +62,7 @@ void ParticleSystem::Emit(int count) {
     Spawn(count);
 }
 
-void ParticleSystem::Spawn(int count) {
+void ParticleSystem::Spawn(int count, const Vector3* pathFrom) {
     if (count <= 0) return;
     Random& rng = Rng();
     const bool world = simulationSpace == ParticleSpace::World && HasGameObject();
@@ -88,7 +88,9 @@ void ParticleSystem::Spawn(int count) {
         float speed = RandomBetween(startSpeed);
         p.lifetime = std::max(1e-3f, RandomBetween(startLifetime));
         p.size = RandomBetween(startSize);
-        p.position = origin + rot * pos;
+        // A fast emitter leaves an unbroken trail rather than beads a frame's travel apart.
+        Vector3 at = world && pathFrom ? glm::mix(*pathFrom, origin, static_cast<float>(i + 1) / count) : origin;
+        p.position = at + rot * pos;
         p.velocity = rot * dir * speed;
         m_Particles.push_back(p);
     }
@@ -147,7 +149,7 @@ void ParticleSystem::Simulate(float dt) {
                 m_DistanceCarry += glm::length(now - m_LastPosition) * rateOverDistance;
                 int n = static_cast<int>(m_DistanceCarry);
                 m_DistanceCarry -= static_cast<float>(n);
-                Spawn(n);
+                Spawn(n, &m_LastPosition);
             }
             m_LastPosition = now;
             m_HasLastPosition = true;
@@ -166,6 +168,11 @@ void ParticleSystem::Finish() {
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     if (simulationSpace == ParticleSpace::World || !HasGameObject()) return p.position;
     return transform().TransformPoint(p.position);
+}
+
+Vector3 ParticleSystem::WorldVelocity(const Particle& p) const {
+    if (simulationSpace == ParticleSpace::World || !HasGameObject()) return p.velocity;
+    return Vector3(transform().localToWorldMatrix() * Vector4(p.velocity, 0));
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
@@ -217,6 +224,7 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Field("bursts", bursts);
     r.Field("maxParticles", maxParticles);
     r.Field("additive", additive);
+    r.Field("stretch", stretch);
     r.Field("stopAction", stopAction);
 }
 

@@ -64,6 +64,8 @@ public:
     std::vector<ParticleBurst> bursts;
     int maxParticles = 200;
     bool additive = false; // glows (fire, sparks) instead of covering (smoke)
+    // Seconds of its motion a particle is drawn along, as a streak (sparks, debris); 0: round.
+    float stretch = 0;
     ParticleStopAction stopAction = ParticleStopAction::None;
 
     void Play();
@@ -87,6 +89,8 @@ public:
     Vector3 WorldPosition(const Particle& p) const;
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;
+    // World-space velocity of a particle.
+    Vector3 WorldVelocity(const Particle& p) const;
 
     void Awake() override;
     void OnEnable() override;
@@ -95,7 +99,8 @@ public:
 
 private:
     void Reserve();
-    void Spawn(int count);
+    // New particles at the emitter; with `pathFrom`, spread along the way from there to the emitter.
+    void Spawn(int count, const Vector3* pathFrom = nullptr);
     void StepParticles(float dt);
     void EmitOverCycle(float from, float to);
     void Finish();

@@ -9,22 +9,36 @@
 
 namespace engine::gl {
 namespace {
-enum Slot : GLuint { ACentreSize = 0, AColor = 1, AFlags = 2 };
+enum Slot : GLuint { ACentreSize = 0, AColor = 1, AFlags = 2, AStreak = 3 };
 
 const char* VertexShader = R"(
 in vec4 aCentreSize;
 in vec4 aColor;
 in vec4 aFlags;
+in vec3 aStreak;
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec3 uForward;
 out vec2 vCorner;
 out vec4 vColor;
 out float vAdditive;
 out float vDepth;
 void main() {
     vec2 c = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
-    vec3 world = aCentreSize.xyz + (uRight * c.x + uUp * c.y) * (aCentreSize.w * 0.5);
+    float radius = aCentreSize.w * 0.5;
+    vec3 side = uRight, along = uUp;
+    float reach = radius;
+    // A streak lies along its motion as the camera sees it, a disc's width across, and grows no
+    // shorter than a disc when it comes straight at the camera.
+    vec3 streak = aStreak - uForward * dot(aStreak, uForward);
+    float s = length(streak);
+    if (s > 1e-4) {
+        along = streak / s;
+        side = cross(along, uForward);
+        reach = radius + s * 0.5;
+    }
+    vec3 world = aCentreSize.xyz + side * (c.x * radius) + along * (c.y * reach);
     vCorner = c;
     vColor = aColor;
     vAdditive = aFlags.x;
@@ -63,10 +77,11 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 
 
 GlParticlePass::GlParticlePass() {
     m_Program.Build("particles", VertexShader, FragmentShader,
-                    {{ACentreSize, "aCentreSize"}, {AColor, "aColor"}, {AFlags, "aFlags"}});
+                    {{ACentreSize, "aCentreSize"}, {AColor, "aColor"}, {AFlags, "aFlags"}, {AStreak, "aStreak"}});
     m_ViewProjection = m_Program.Uniform("uViewProjection");
     m_Right = m_Program.Uniform("uRight");
     m_Up = m_Program.Uniform("uUp");
+    m_Forward = m_Program.Uniform("uForward");
     m_Soft = m_Program.Uniform("uSoft");
     m_Depth = m_Program.Uniform("uDepth");
     m_Planes = m_Program.Uniform("uPlanes");
@@ -78,6 +93,8 @@ GlParticlePass::GlParticlePass() {
     glEnableVertexAttribArray(ACentreSize);
     glEnableVertexAttribArray(AColor);
     glEnableVertexAttribArray(AFlags);
+    glEnableVertexAttribArray(AStreak);
+    glVertexAttribDivisor(AStreak, 1);
     glVertexAttribDivisor(ACentreSize, 1);
     glVertexAttribDivisor(AColor, 1);
     glVertexAttribDivisor(AFlags, 1);
@@ -100,6 +117,7 @@ void GlParticlePass::Gather(Scene& scene) {
         bool local = ps->simulationSpace == ParticleSpace::Local;
         Matrix4 toWorld = local ? ps->transform().localToWorldMatrix() : Matrix4(1);
         uint8_t additive = ps->additive ? 255 : 0;
+        const float stretch = std::max(0.0f, ps->stretch);
         for (const Particle& p : ps->Particles()) {
             Vector3 w = local ? Vector3(toWorld * Vector4(p.position, 1)) : p.position;
             Color c = ps->ColorOf(p);
@@ -108,6 +126,7 @@ void GlParticlePass::Gather(Scene& scene) {
             inst.centreSize = {w.x, w.y, w.z, ps->SizeOf(p)};
             inst.color[0] = Byte(c.r), inst.color[1] = Byte(c.g), inst.color[2] = Byte(c.b), inst.color[3] = Byte(c.a);
             inst.flags[0] = additive, inst.flags[1] = inst.flags[2] = inst.flags[3] = 0;
+            inst.streak = stretch > 0 ? ps->WorldVelocity(p) * stretch : Vector3(0);
             m_Particles.push_back(inst);
         }
         range.count = static_cast<uint32_t>(m_Particles.size()) - range.first;
@@ -132,6 +151,7 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glUniformMatrix4fv(m_ViewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
     glUniform3f(m_Right, camera.right.x, camera.right.y, camera.right.z);
     glUniform3f(m_Up, camera.up.x, camera.up.y, camera.up.z);
+    glUniform3f(m_Forward, camera.forward.x, camera.forward.y, camera.forward.z);
     bool soft = camera.depthTexture != 0;
     glUniform1i(m_Soft, soft ? 1 : 0);
     glUniform1i(m_Depth, 0);
@@ -148,6 +168,8 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
                           reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
     glVertexAttribPointer(AFlags, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
                           reinterpret_cast<void*>(offsetof(ParticleInstance, flags)));
+    glVertexAttribPointer(AStreak, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, streak)));
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

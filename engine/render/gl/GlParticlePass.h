@@ -12,7 +12,7 @@ class Scene;
 
 namespace engine::gl {
 
-// Every particle of every system as camera-facing soft discs, in one instanced draw per camera.
+// Every particle of every system as camera-facing soft discs (or streaks along their motion), in one instanced draw per camera.
 // Glowing (additive) and covering particles share the draw through premultiplied alpha. With the
 // camera's depth texture the discs fade where they meet geometry instead of cutting into it.
 class GlParticlePass {
@@ -28,6 +28,7 @@ private:
         Vector4 centreSize;
         uint8_t color[4];
         uint8_t flags[4]; // [0]: additive
+        Vector3 streak;   // world-space length and direction of a streak; zero for a disc
     };
     struct Range {
         unsigned layerBit;
@@ -35,7 +36,7 @@ private:
     };
 
     GlProgram m_Program;
-    GLint m_ViewProjection, m_Right, m_Up, m_Soft, m_Depth, m_Planes, m_DepthScale;
+    GLint m_ViewProjection, m_Right, m_Up, m_Forward, m_Soft, m_Depth, m_Planes, m_DepthScale;
     GLuint m_Vao = 0, m_Buffer = 0;
     size_t m_Capacity = 0;
     std::vector<ParticleSystem*> m_Systems;

@@ -145,3 +145,27 @@ TEST_F(ParticleSystemTest, EmissionFollowsTheSeedAndTheConeAndDistanceSettings) 
     }
     EXPECT_EQ(trail->particleCount(), 20) << "two per unit travelled";
 }
+
+TEST_F(ParticleSystemTest, AFastTrailIsLaidEvenlyAlongTheWayNotHeapedWhereEachFrameEnds) {
+    ParticleSystem* trail = Make({{"rateOverDistance", 2}, {"simulationSpace", 1}, {"startSpeed", {0, 0}}});
+    Frames(1);
+    trail->transform().SetPosition({0, 0, 5}); // one frame's travel: ten particles
+    Frames(1);
+    ASSERT_EQ(trail->particleCount(), 10);
+    std::vector<float> z;
+    for (const Particle& p : trail->Particles()) z.push_back(p.position.z);
+    std::sort(z.begin(), z.end());
+    for (size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(z[i], 0.5f * static_cast<float>(i + 1), 1e-4);
+}
+
+TEST_F(ParticleSystemTest, VelocitiesReadInTheWorldWhateverTheSimulationSpace) {
+    ParticleSystem* local = Make({{"simulationSpace", 0}, {"startSpeed", {4, 4}}, {"shapeAngle", 0}});
+    ParticleSystem* world = Make({{"simulationSpace", 1}, {"startSpeed", {4, 4}}, {"shapeAngle", 0}});
+    for (ParticleSystem* ps : {local, world}) {
+        ps->transform().SetRotation(math::Euler({0, 90, 0})); // forward is now +x
+        ps->Emit(1);
+        Vector3 v = ps->WorldVelocity(ps->Particles()[0]);
+        EXPECT_NEAR(v.x, 4, 1e-3);
+        EXPECT_NEAR(v.z, 0, 1e-3);
+    }
+}

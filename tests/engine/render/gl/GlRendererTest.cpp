@@ -164,6 +164,21 @@ TEST_F(GlRendererTest, ParticlesOfEverySystemDrawInOneCall) {
     EXPECT_GT(Brightness(AtFraction(0.5f, 0.5f)), 600) << "white sparks glow over black";
 }
 
+TEST_F(GlRendererTest, AStretchedParticleDrawsAsAStreakAlongItsMotion) {
+    // One white particle flying to the right, drawn as a third of a second of its motion.
+    LoadObjects({CameraObject(),
+                 {{"name", "Spark"},
+                  {"rotation", {0, 90, 0}},
+                  {"components",
+                   {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {10, 10}}, {"shapeAngle", 0},
+                     {"simulationSpace", 1}, {"startSize", {0.3, 0.3}}, {"startLifetime", {5, 5}},
+                     {"stretch", 0.3}, {"bursts", {{{"time", 0}, {"count", 1}}}}}}}}});
+    Frame();
+    EXPECT_GT(Brightness(AtFraction(0.5f, 0.5f)), 300) << "lit at its centre";
+    EXPECT_GT(Brightness(AtFraction(0.7f, 0.5f)), 200) << "and far along its motion";
+    EXPECT_LT(Brightness(AtFraction(0.5f, 0.38f)), 30) << "but not as far across it";
+}
+
 TEST_F(GlRendererTest, AnEmptySceneDrawsBlackAndNoCalls) {
     Frame();
     EXPECT_EQ(backend->renderer().stats().drawCalls, 0);
