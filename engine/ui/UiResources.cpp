@@ -83,6 +83,25 @@ std::unique_ptr<SpriteImage> UiResources::Builtin(const std::string& path) {
         return FromPixels(n, n, Shape(n, n, [&](float x, float y) { return RoundedBoxDistance(x, y, n, n, r); }),
                           Vector4(r));
     }
+    if (path == "UI/Arrow") {
+        // Points along +x with a notch at the back; symmetric top to bottom, so it reads the same
+        // whichever way the rows are stored.
+        const int n = 96;
+        const float c = n * 0.5f;
+        return FromPixels(n, n, Shape(n, n, [&](float x, float y) {
+                              float dy = std::abs(y - c);
+                              // Edges of the head: from the tip (n - 4, c) back to (8, c -+ 38).
+                              auto side = [&](float tipX, float backX, float half) {
+                                  float ex = tipX - backX, ey = half;
+                                  float len = std::hypot(ex, ey);
+                                  return ((x - tipX) * ey + dy * ex) / len;
+                              };
+                              float head = std::max(side(n - 4.0f, 8.0f, 38.0f), 8.0f - x);
+                              float notch = side(34.0f, 8.0f, 38.0f);
+                              return std::max(head, -notch);
+                          }),
+                          Vector4(0));
+    }
     return nullptr;
 }
 

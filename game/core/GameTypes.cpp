@@ -36,7 +36,9 @@
 #include "game/gameplay/shop/SlotShopItem.h"
 #include "game/gameplay/shop/StartView.h"
 #include "game/gameplay/ux/CoreResultView.h"
+#include "game/gameplay/ux/EnemyArrows.h"
 #include "game/gameplay/ux/EnemyInfo.h"
+#include "game/gameplay/ux/FieldEdgeWarning.h"
 #include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/LaunchButton.h"
 #include "game/gameplay/shop/PreviewCamera.h"
@@ -74,6 +76,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<ViewInteractables>();
     types.Register<ModalBase>().Method("Pop", &ModalBase::Pop);
     types.Register<MainView>();
+    types.Register<EnemyArrows>();
+    types.Register<EnemyArrow>();
+    types.Register<FieldEdgeWarning>();
     types.Register<PlayerInfo>();
     types.Register<EnemyInfo>();
     types.Register<EnemyTarget>();

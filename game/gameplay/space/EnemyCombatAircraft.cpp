@@ -26,6 +26,19 @@ void EnemyCombatAircraft::Start() {
     m_Player = Ref<PlayerCombatAircraft>(Entities().Get<PlayerCombatAircraft>());
     onFixedUpdate().Add(this, &EnemyCombatAircraft::RandomMoveLogic);
     onFixedUpdate().Add(this, &EnemyCombatAircraft::AvoidHandler);
+    onFixedUpdate().Add(this, &EnemyCombatAircraft::FieldEdgeHandler);
+}
+
+// Waypoints around a wandering group can lead it ever further out; past the field's margin the
+// pilot's bearing gives way to the turn back.
+void EnemyCombatAircraft::FieldEdgeHandler() {
+    Level* level = m_Level.get();
+    if (!level) return;
+    m_FieldEdge.Step(*this, level->MapLength(), Time().fixedDeltaTime);
+    if (m_FieldEdge.JustReturned()) {
+        targetTime = 1;
+        currentTime = 1;
+    }
 }
 
 void EnemyCombatAircraft::OnDestroy() {

@@ -4,6 +4,7 @@
 #include "engine/math/Curve.h"
 #include "game/gameplay/space/AircraftMarkers.h"
 #include "game/gameplay/space/CombatAircraft.h"
+#include "game/gameplay/space/FieldEdge.h"
 
 namespace skyace {
 
@@ -13,7 +14,8 @@ class PlayerCombatAircraft;
 // An enemy aircraft and its pilot: it wanders between random waypoints placed around a random enemy,
 // swerves away from the closest aircraft within 10 units, and while it has a target fires its gun,
 // leans toward the point midway between the player and that target, stops firing beyond 30 units
-// and then now and then launches a missile. A hit makes it choose a new waypoint at once.
+// and then now and then launches a missile. A hit makes it choose a new waypoint at once. Strayed
+// far off the field, it is turned back like the player and picks a fresh waypoint once inside.
 class EnemyCombatAircraft : public CombatAircraft {
     SKY_TYPE(EnemyCombatAircraft, CombatAircraft)
 public:
@@ -48,6 +50,8 @@ public:
     void RandomMoveLogic();
     void AvoidHandler();
     void FollowTargetLogic();
+    void FieldEdgeHandler();
+    bool IsReturning() const { return m_FieldEdge.IsReturning(); }
 
     Vector3 CurrentWaypoint() const { return m_CurrentTarget; }
     Vector3 RandomOffset() const { return m_RandomTarget; }
@@ -80,6 +84,7 @@ private:
     Ref<PlayerCombatAircraft> m_Player;
     int m_FrameCount = 0;
     Ref<Component> m_EnemyInfo;
+    FieldEdge m_FieldEdge;
 };
 
 } // namespace skyace

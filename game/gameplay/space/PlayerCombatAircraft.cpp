@@ -25,6 +25,7 @@ void PlayerCombatAircraft::Initialize() {
         marker->Initialize(*this);
         marker->SetSearchTargetAngle(weaponSettings.searchTargetAngle);
     }
+    if (Level* level = GetComponentInParent<Level>(true)) level->OnKill.Add(this, &PlayerCombatAircraft::KillHandler);
 }
 
 IPlayerMarker* PlayerCombatAircraft::userInterface() const {
@@ -37,7 +38,17 @@ void PlayerCombatAircraft::OnDisable() {
 }
 
 void PlayerCombatAircraft::OnDestroy() {
-    if (Level* level = GetComponentInParent<Level>(true)) level->RemoveSpaceObject(this);
+    if (Level* level = GetComponentInParent<Level>(true)) {
+        level->RemoveSpaceObject(this);
+        level->OnKill.Remove(this, &PlayerCombatAircraft::KillHandler);
+    }
+}
+
+void PlayerCombatAircraft::KillHandler(Aircraft*, Aircraft* value) {
+    engine::CameraRig* rig = m_CameraRig.get();
+    if (!rig || !value) return;
+    float d = glm::distance(value->transform().position(), transform().position());
+    if (d < KillShakeRange) rig->Shake(0.55f + 0.45f * (1 - d / KillShakeRange));
 }
 
 void PlayerCombatAircraft::MoveHandler() {
@@ -63,6 +74,7 @@ void PlayerCombatAircraft::ApplyImpact(const IWeaponInfo& w) {
                        : r < 0.75f ? HapticType::Medium
                                    : HapticType::Heavy;
     Engine::Current().haptics().Pulse(pulse);
+    if (engine::CameraRig* rig = m_CameraRig.get()) rig->Shake(0.4f + 1.5f * r);
     OnDamage.Raise(Armor(), TotalArmor());
 }
 

@@ -12,7 +12,7 @@ class Level;
 
 // The player's aircraft: reports every hit with a haptic pulse and an event, aims its bullets at its
 // target, pays for every missile it launches out of the player's stock, and moves the camera rig
-// after each flight step.
+// after each flight step, shaking it on a hit taken and on a kill nearby.
 class PlayerCombatAircraft : public CombatAircraft {
     SKY_TYPE(PlayerCombatAircraft, CombatAircraft)
 public:
@@ -42,6 +42,10 @@ public:
     void ApplyTarget(Aircraft* t) override;
     void CancelTarget() override;
     void DestroyBehaviour(const IWeaponInfo& w) override;
+
+    // Within this distance a destroyed aircraft shakes the camera, the harder the closer.
+    static constexpr float KillShakeRange = 40.0f;
+    void KillHandler(Aircraft* owner, Aircraft* value);
 
     engine::CameraRig* cameraRig() const { return m_CameraRig.get(); }
     IPlayerMarker* userInterface() const;

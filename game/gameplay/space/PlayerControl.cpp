@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/gameplay/space/Joystick.h"
+#include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
 
 namespace skyace {
@@ -20,6 +21,7 @@ void PlayerControl::Initialize() {
     }
     Play();
     onUpdate().Add(this, &PlayerControl::UpdateHandler);
+    onFixedUpdate().Add(this, &PlayerControl::FieldEdgeHandler);
 }
 
 void PlayerControl::OnDestroy() {
@@ -38,11 +40,27 @@ void PlayerControl::Stop() {
 }
 
 void PlayerControl::MoveControlHandler(Vector2 d) {
+    m_Stick = d;
+    m_StickHeld = true;
+    if (m_FieldEdge.IsReturning()) return;
     if (IMoveable* m = targetMovable.get()) m->Move(d);
 }
 
 void PlayerControl::StopMoveControl() {
+    m_StickHeld = false;
+    if (m_FieldEdge.IsReturning()) return;
     if (IMoveable* m = targetMovable.get()) m->StopMove();
+}
+
+void PlayerControl::FieldEdgeHandler() {
+    PlayerCombatAircraft* p = m_Player.get();
+    Level* level = GetComponentInParent<Level>(true);
+    if (!p || p->IsDisposed() || !level) return;
+    m_FieldEdge.Step(*p, level->MapLength(), Time().fixedDeltaTime);
+    if (!m_FieldEdge.JustReturned()) return;
+    // Back inside: the stick steers again from where it is now.
+    if (m_StickHeld) p->Move(m_Stick);
+    else p->StopMove();
 }
 
 void PlayerControl::UpdateHandler() {

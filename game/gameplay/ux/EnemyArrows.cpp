@@ -1,0 +1,114 @@
+#include "game/gameplay/ux/EnemyArrows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "game/gameplay/space/EnemyCombatAircraft.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+
+namespace skyace {
+namespace {
+struct ScreenPoint {
+    Vector2 at;    // canvas units from the centre; only a direction when behind the camera
+    bool inFront;
+};
+
+// Where `world` is seen, in canvas units from the centre of a view `size` across; a point behind
+// the camera keeps the side it lies on instead of the mirrored projection.
+ScreenPoint Project(const engine::Camera& cam, Vector3 world, Vector2 size) {
+    Vector4 p = cam.ViewMatrix() * Vector4(world, 1);
+    Matrix4 proj = cam.ProjectionMatrix();
+    Vector2 s{proj[0][0] * p.x * size.x * 0.5f, proj[1][1] * p.y * size.y * 0.5f};
+    if (p.z > 1e-3f) return {s / p.z, true};
+    return {s * 1e4f, false};
+}
+} // namespace
+
+void EnemyArrows::Initialize() {
+    CoreBehaviour::Initialize();
+    onLateUpdate().Remove(this, &EnemyArrows::PlaceHandler);
+    onLateUpdate().Add(this, &EnemyArrows::PlaceHandler);
+}
+
+void EnemyArrows::OnDisable() {
+    onLateUpdate().Remove(this, &EnemyArrows::PlaceHandler);
+    CoreBehaviour::OnDisable();
+}
+
+EnemyArrow* EnemyArrows::ArrowAt(size_t i) {
+    while (m_Pool.size() <= i) {
+        EnemyArrow* made = nullptr;
+        if (EnemyArrow* t = Assets().Get<EnemyArrow>(m_Arrow)) made = Create(t, transform());
+        if (!made) return nullptr;
+        m_Pool.emplace_back(made);
+    }
+    return m_Pool[i].get();
+}
+
+void EnemyArrows::PlaceHandler() {
+    m_Shown.clear();
+    Level* level = Entities().Get<Level>();
+    engine::Camera* cam = engine::Camera::Main();
+    auto* rect = GetComponent<RectTransform>();
+    if (level && cam && rect) {
+        const Vector2 size = rect->size();
+        PlayerCombatAircraft* player = level->Player();
+        bool playerInPlay = player && !player->IsDisposed();
+        // The arrows start from the player's aircraft, which the camera keeps near the middle.
+        Vector2 from{0};
+        if (playerInPlay) {
+            ScreenPoint p = Project(*cam, player->transform().position(), size);
+            if (p.inFront) from = p.at;
+        }
+        const Vector2 lo = -size * 0.5f + m_InsetLowerLeft;
+        const Vector2 hi = size * 0.5f - m_InsetUpperRight;
+        from = glm::clamp(from, lo, hi);
+        const Vector2 seen = size * (0.5f + m_SeenMargin);
+        Aircraft* locked = playerInPlay ? player->Target() : nullptr;
+        for (const auto& ref : level->EnemyList()) {
+            EnemyCombatAircraft* enemy = ref.get();
+            if (!enemy || enemy->IsDisposed()) continue;
+            ScreenPoint p = Project(*cam, enemy->transform().position(), size);
+            if (p.inFront && std::abs(p.at.x) <= seen.x && std::abs(p.at.y) <= seen.y) continue;
+            Vector2 d = p.at - from;
+            if (glm::length(d) < 1e-4f) continue;
+            // Out along d from the start point to the first inset edge.
+            float t = std::numeric_limits<float>::max();
+            for (int a = 0; a < 2; ++a) {
+                if (d[a] > 1e-6f) t = std::min(t, (hi[a] - from[a]) / d[a]);
+                else if (d[a] < -1e-6f) t = std::min(t, (lo[a] - from[a]) / d[a]);
+            }
+            float distance = playerInPlay ? glm::distance(enemy->transform().position(), player->transform().position()) : 0;
+            m_Shown.push_back({enemy, from + d * t, glm::degrees(std::atan2(d.y, d.x)), distance, enemy == locked});
+        }
+    }
+    for (size_t i = 0; i < std::max(m_Shown.size(), m_Pool.size()); ++i) {
+        if (i >= m_Shown.size()) {
+            if (EnemyArrow* unused = m_Pool[i].get()) unused->gameObject().SetActive(false);
+            continue;
+        }
+        EnemyArrow* arrow = ArrowAt(i);
+        if (!arrow) break;
+        const Shown& s = m_Shown[i];
+        arrow->gameObject().SetActive(true);
+        if (auto* r = arrow->GetComponent<RectTransform>()) r->SetAnchoredPosition(s.position);
+        arrow->transform().SetLocalScale(Vector3(s.locked ? m_LockedScale : 1.0f));
+        if (Image* head = arrow->m_Head.get()) {
+            head->transform().SetLocalEulerAngles({0, 0, s.angle});
+            head->color = s.locked ? m_LockedColor : m_Color;
+        }
+        if (Text* label = arrow->m_Distance.get()) {
+            label->SetText(std::to_string(static_cast<int>(std::lround(s.distance))));
+            label->color = s.locked ? m_LockedColor : m_Color;
+            // Kept on the inner side of the head, whichever edge it sits on.
+            float a = glm::radians(s.angle);
+            if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition(Vector2(-std::cos(a), -std::sin(a)) * 62.0f);
+        }
+    }
+}
+
+} // namespace skyace

@@ -1,0 +1,78 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/CoreBehaviour.h"
+
+namespace skyace {
+
+class EnemyCombatAircraft;
+
+// One arrow at the screen's edge: the head turns toward the enemy, the distance stays upright.
+class EnemyArrow : public CoreBehaviour {
+    SKY_TYPE(EnemyArrow, CoreBehaviour)
+public:
+    Ref<Image> m_Head;
+    Ref<Text> m_Distance;
+
+    void Reflect(Reflector& r) override {
+        CoreBehaviour::Reflect(r);
+        r.Field("m_Head", m_Head);
+        r.Field("m_Distance", m_Distance);
+    }
+};
+
+// Points at every live enemy the camera does not show: an arrow on the edge of the flight view, on
+// the line from the player's aircraft to the enemy, the locked enemy's arrow in its own colour and
+// larger. Placed after the frame's physics steps, once the camera has moved.
+class EnemyArrows : public CoreBehaviour {
+    SKY_TYPE(EnemyArrows, CoreBehaviour)
+public:
+    std::string m_Arrow = "EnemyArrow"; // template of one arrow
+    Color m_Color{1, 1, 1, 1};
+    Color m_LockedColor{1, 0.3f, 0.2f, 1};
+    float m_LockedScale = 1.3f;
+    // Canvas units kept clear at the left and bottom edges, and at the right and top edges (the top
+    // bar is deep).
+    Vector2 m_InsetLowerLeft{70, 90};
+    Vector2 m_InsetUpperRight{70, 250};
+    // How far beyond the picture's edge an enemy's centre may be and still count as seen (viewport
+    // units): a wing tip in view is enough.
+    float m_SeenMargin = 0.02f;
+
+    // What the last placement showed, for whoever needs to know (tests, the bot's recorder).
+    struct Shown {
+        EnemyCombatAircraft* enemy;
+        Vector2 position; // canvas units from the view's centre
+        float angle;      // degrees, counter-clockwise from screen right
+        float distance;   // world units from the player's aircraft
+        bool locked;
+    };
+    const std::vector<Shown>& shown() const { return m_Shown; }
+
+    void Initialize() override;
+    void OnDisable() override;
+    void PlaceHandler();
+
+    void Reflect(Reflector& r) override {
+        CoreBehaviour::Reflect(r);
+        r.Field("m_Arrow", m_Arrow);
+        r.Field("m_Color", m_Color);
+        r.Field("m_LockedColor", m_LockedColor);
+        r.Field("m_LockedScale", m_LockedScale);
+        r.Field("m_InsetLowerLeft", m_InsetLowerLeft);
+        r.Field("m_InsetUpperRight", m_InsetUpperRight);
+        r.Field("m_SeenMargin", m_SeenMargin);
+    }
+
+private:
+    EnemyArrow* ArrowAt(size_t i);
+
+    std::vector<Ref<EnemyArrow>> m_Pool;
+    std::vector<Shown> m_Shown;
+};
+
+} // namespace skyace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/space/FieldEdge.h"
+#include "game/gameplay/space/Joystick.h"
+#include "game/gameplay/space/PlayerControl.h"
+#include "game/gameplay/ux/EnemyArrows.h"
+#include "game/gameplay/ux/FieldEdgeWarning.h"
+#include "FlightHud.h"
+
+using namespace ux_testing;
+
+namespace {
+
+class FindingEnemiesTest : public FlightHud {
+protected:
+    EnemyArrows* Arrows(MainView& view) { return view.GetComponentInChildren<EnemyArrows>(); }
+    FieldEdgeWarning* Warning(MainView& view) { return view.GetComponentInChildren<FieldEdgeWarning>(); }
+    PlayerControl* Control() { return Player()->GetComponentInParent<PlayerControl>(); }
+    // Enemies out of the way: their pilots would fly off or shoot in the middle of a check.
+    void RemoveEnemies() {
+        for (auto& e : CurrentLevel()->EnemyList()) e->gameObject().SetActive(false);
+    }
+    // Enemies held where they are put, still in play.
+    void HoldEnemies() {
+        for (auto& e : CurrentLevel()->EnemyList()) e->ApplyMove(false);
+    }
+    static void Place(Aircraft& a, Vector3 at, Vector3 heading) {
+        a.transform().SetPosition(at);
+        a.transform().SetForward(heading);
+    }
+    // Seconds of flight until `a` is inside the field, at most `limit`.
+    float SecondsUntilInside(Aircraft& a, float limit) {
+        float t = 0;
+        while (t < limit && FieldEdge::Overshoot(a.transform().position(), CurrentLevel()->MapLength()) > 0) {
+            Frames(1);
+            t += 0.02f;
+        }
+        return t;
+    }
+};
+
+float HeadingDegrees(const Aircraft& a) {
+    Vector3 f = a.transform().forward();
+    return glm::degrees(std::atan2(f.z, f.x));
+}
+
+float AngleBetween(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
+
+} // namespace
+
+TEST_F(FindingEnemiesTest, EveryEnemyOutOfViewHasAnArrowOnTheEdgePointingAtIt) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    Level* level = CurrentLevel();
+    ASSERT_GE(level->EnemyList().size(), 3u);
+    PlayerCombatAircraft* player = Player();
+    EnemyArrows* arrows = Arrows(*view);
+    ASSERT_NE(arrows, nullptr);
+    const Vector2 size = arrows->GetComponent<engine::RectTransform>()->size();
+    engine::Camera* cam = engine::Camera::Main();
+
+    struct Case {
+        const char* where;
+        Vector3 at;
+        float angle; // roughly, on the screen
+    };
+    const Case cases[] = {
+        {"right", {180, 0, 10}, 0},
+        {"left", {-170, 0, -20}, 180},
+        {"down and right", {120, 0, -90}, -37},
+        {"behind the camera", {0, 0, -400}, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // Enemy 0 where the case puts it, enemy 1 ahead in the player's cone (locked), the rest
+        // beside and behind the player, in view but out of its cone.
+        Place(*player, {0, 0, 0}, {0, 0, 1});
+        Place(*Enemy(0), c.at, {1, 0, 0});
+        Place(*Enemy(1), {5, 0, 150}, {1, 0, 0});
+        for (size_t i = 2; i < level->EnemyList().size(); ++i) Place(*Enemy(i), {i % 2 ? 8.0f : -8.0f, 0, -2.0f - i}, {1, 0, 0});
+        HoldEnemies();
+        Frames(2);
+        ASSERT_EQ(player->Target(), Enemy(1));
+
+        std::map<EnemyCombatAircraft*, EnemyArrows::Shown> byEnemy;
+        for (const auto& s : arrows->shown()) byEnemy[s.enemy] = s;
+        ASSERT_EQ(byEnemy.size(), 2u);
+        ASSERT_EQ(byEnemy.count(Enemy(0)), 1u);
+        ASSERT_EQ(byEnemy.count(Enemy(1)), 1u);
+        const EnemyArrows::Shown& s = byEnemy[Enemy(0)];
+        EXPECT_FALSE(s.locked);
+        EXPECT_TRUE(byEnemy[Enemy(1)].locked);
+        EXPECT_LT(AngleBetween(byEnemy[Enemy(1)].angle, 90), 5.0f);
+
+        // From the player's point on the screen toward the enemy's.
+        const Vector3 p = cam->WorldToViewportPoint(player->transform().position());
+        const Vector3 e = cam->WorldToViewportPoint(Enemy(0)->transform().position());
+        if (e.z > 0) {
+            Vector2 d{(e.x - p.x) * size.x, (e.y - p.y) * size.y};
+            EXPECT_LT(AngleBetween(s.angle, glm::degrees(std::atan2(d.y, d.x))), 1.0f);
+        }
+        EXPECT_LT(AngleBetween(s.angle, c.angle), 12.0f);
+        // On an edge, inside the view.
+        const bool onSide = std::abs(std::abs(s.position.x) - (size.x * 0.5f - 70)) < 1;
+        const bool onTop = std::abs(s.position.y - (size.y * 0.5f - 250)) < 1;
+        const bool onBottom = std::abs(s.position.y + (size.y * 0.5f - 90)) < 1;
+        EXPECT_TRUE(onSide || onTop || onBottom) << s.position.x << "," << s.position.y;
+        EXPECT_LE(std::abs(s.position.x), size.x * 0.5f);
+        EXPECT_LE(std::abs(s.position.y), size.y * 0.5f);
+
+        // Drawn: one arrow object each, the locked one in its own colour and larger.
+        auto drawn = arrows->GetComponentsInChildren<EnemyArrow>();
+        ASSERT_EQ(drawn.size(), 2u);
+        int lockedDrawn = 0;
+        for (EnemyArrow* a : drawn) {
+            bool locked = a->m_Head->color == arrows->m_LockedColor;
+            lockedDrawn += locked;
+            EXPECT_FLOAT_EQ(a->transform().localScale().x, locked ? arrows->m_LockedScale : 1.0f);
+        }
+        EXPECT_EQ(lockedDrawn, 1);
+    }
+
+    // An enemy gone takes its arrow with it.
+    EnemyCombatAircraft* gone = Enemy(0);
+    EnemyCombatAircraft* locked = Enemy(1);
+    Kill(gone);
+    Frames(1);
+    EXPECT_EQ(arrows->GetComponentsInChildren<EnemyArrow>().size(), 1u);
+    ASSERT_EQ(arrows->shown().size(), 1u);
+    EXPECT_EQ(arrows->shown()[0].enemy, locked);
+}
+
+TEST_F(FindingEnemiesTest, APlayerFlyingAwayFromTheFieldIsTurnedBackAndIsInsideWithinABoundedTime) {
+    MainView* view = Fly(0);
+    ASSERT_NE(view, nullptr);
+    RemoveEnemies();
+    PlayerCombatAircraft* player = Player();
+    PlayerControl* control = Control();
+    DynamicJoystick* stick = control->joystick();
+    ASSERT_NE(stick, nullptr);
+    const float L = CurrentLevel()->MapLength();
+    const FieldEdge& edge = control->fieldEdge();
+    // A U-turn at the turn-back rate, the way back over the margin, and some slack.
+    const float bound = 180 / edge.turnRate + (edge.margin + 2 * player->Speed() / glm::radians(edge.turnRate)) / player->Speed() + 2;
+    for (Vector2 out : {Vector2(1, 0), Vector2(-1, 0), Vector2(0, 1), Vector2(0, -1), Vector2(0.7071f, -0.7071f)}) {
+        SCOPED_TRACE(testing::Message() << out.x << "," << out.y);
+        // Just inside the edge, the stick held away from the field.
+        Place(*player, Vector3(out.x, 0, out.y) * (L - 1), {out.x, 0, out.y});
+        stick->Deflect(out);
+        Frames(1);
+        EXPECT_FALSE(control->IsReturning());
+        EXPECT_FALSE(Warning(*view)->IsShown());
+        // Out past the margin the steering is taken over and the screen says so.
+        float t = 0;
+        while (!control->IsReturning() && t < 10) {
+            Frames(1);
+            t += 0.02f;
+        }
+        ASSERT_TRUE(control->IsReturning());
+        EXPECT_GT(FieldEdge::Overshoot(player->transform().position(), L), edge.margin);
+        Frames(1);
+        EXPECT_TRUE(Warning(*view)->IsShown());
+        // Turned gently, however hard the stick pulls away.
+        float before = HeadingDegrees(*player);
+        Frames(10);
+        float turned = AngleBetween(HeadingDegrees(*player), before);
+        EXPECT_GT(turned, 0.1f * edge.turnRate);
+        EXPECT_LT(turned, 0.2f * edge.turnRate + 1);
+
+        EXPECT_LT(SecondsUntilInside(*player, bound), bound);
+        Frames(1);
+        EXPECT_FALSE(control->IsReturning());
+        EXPECT_FALSE(Warning(*view)->IsShown());
+        // Inside, the held stick steers again.
+        Frames(40);
+        EXPECT_LT(AngleBetween(HeadingDegrees(*player), glm::degrees(std::atan2(out.y, out.x))), 5.0f);
+        stick->Release();
+    }
+}
+
+TEST_F(FindingEnemiesTest, AnEnemyThatWanderedFarOutComesBackToTheField) {
+    Fly(0);
+    EnemyCombatAircraft* enemy = Enemy(0);
+    const float L = CurrentLevel()->MapLength();
+    Place(*enemy, {L + 200, 0, 30}, {1, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(enemy->IsReturning());
+    const float bound = (200 + 30) / enemy->Speed() + 6;
+    EXPECT_LT(SecondsUntilInside(*enemy, bound), bound);
+    Frames(1);
+    EXPECT_FALSE(enemy->IsReturning());
+}
