@@ -67,9 +67,9 @@ std::unique_ptr<SpriteImage> UiResources::Builtin(const std::string& path) {
                           }),
                           Vector4(0));
     }
-    if (path == "UI/Ring") {
+    if (path == "UI/Ring" || path == "UI/RingBold") {
         const int n = 128;
-        const float thickness = 10;
+        const float thickness = path == "UI/Ring" ? 10 : 18;
         return FromPixels(n, n, Shape(n, n, [&](float x, float y) {
                               float r = std::hypot(x - n * 0.5f, y - n * 0.5f);
                               float outer = n * 0.5f - 1;

@@ -29,6 +29,8 @@ public:
     virtual void Initialize(EnemyCombatAircraft& aircraft) = 0;
     // The armour left, as a fraction of the full armour.
     virtual void ApplyAircraftInfo(float fraction) = 0;
+    // A hit just landed; the player's own hits are confirmed to the player.
+    virtual void ApplyHit(bool byPlayer) { (void)byPlayer; }
 };
 
 namespace markers {

@@ -70,7 +70,11 @@ void EnemyCombatAircraft::CancelTarget() {
 
 void EnemyCombatAircraft::ApplyImpact(const IWeaponInfo& w) {
     CombatAircraft::ApplyImpact(w);
-    if (IEnemyMarker* marker = enemyInfo()) marker->ApplyAircraftInfo(TotalArmor() != 0 ? Armor() / TotalArmor() : 0);
+    if (IEnemyMarker* marker = enemyInfo()) {
+        marker->ApplyAircraftInfo(TotalArmor() != 0 ? Armor() / TotalArmor() : 0);
+        Aircraft* shooter = w.Owner();
+        marker->ApplyHit(shooter && shooter->GetComponent<PlayerCombatAircraft>() != nullptr);
+    }
     // A new waypoint at the next step.
     targetTime = 1;
     currentTime = 1;

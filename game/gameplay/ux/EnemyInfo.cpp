@@ -1,6 +1,8 @@
 #include "game/gameplay/ux/EnemyInfo.h"
 
+#include "engine/ui/AnimationController.h"
 #include "game/gameplay/space/EnemyCombatAircraft.h"
+#include "game/gameplay/space/SpaceSound.h"
 #include "game/gameplay/ux/MarkerPlacement.h"
 
 namespace skyace {
@@ -20,6 +22,12 @@ void EnemyInfo::Initialize(EnemyCombatAircraft& value) {
 
 void EnemyInfo::ApplyAircraftInfo(float valueNormalized) {
     if (Image* fill = _internalSettings.armorFill.get()) fill->SetFillAmount(valueNormalized);
+}
+
+void EnemyInfo::ApplyHit(bool byPlayer) {
+    if (auto* animation = GetComponent<engine::AnimationController>())
+        if (animation->HasState("Hit")) animation->Play("Hit");
+    if (byPlayer) PlaySpaceSound(m_HitSound, transform());
 }
 
 bool EnemyInfo::AircraftInPlay() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,10 +22,13 @@ public:
     };
 
     InternalSettings _internalSettings;
+    std::string m_HitSound; // played when the player's fire lands on this enemy
 
     using CoreBehaviour::Initialize;
     void Initialize(EnemyCombatAircraft& aircraft) override;
     void ApplyAircraftInfo(float valueNormalized) override;
+    // Flashes the ring (the marker's "Hit" animation state, when it has one).
+    void ApplyHit(bool byPlayer) override;
     void FollowAircraftHandler();
     void PlaceHandler();
 
@@ -31,6 +36,7 @@ public:
     void Reflect(Reflector& r) override {
         CoreBehaviour::Reflect(r);
         r.Field("_internalSettings", _internalSettings);
+        r.Field("m_HitSound", m_HitSound);
     }
 
     EnemyCombatAircraft* Aircraft() const { return aircraft.get(); }

@@ -4,6 +4,7 @@
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/SpaceSound.h"
 
 namespace skyace {
 
@@ -36,7 +37,19 @@ void MissleLaunchButton::Update() {
     auto* button = GetComponent<engine::Button>();
     if (!button) return;
     PlayerCombatAircraft* player = Player();
-    button->interactable = player && player->MissleCount() > 0;
+    const int count = player ? player->MissleCount() : 0;
+    button->interactable = count > 0;
+    // Set only on a change: a new text is laid out again.
+    if (engine::Text* label = m_Count.get(); label && count != m_ShownCount) {
+        label->SetText(std::to_string(count));
+        m_ShownCount = count;
+    }
+}
+
+void MissleLaunchButton::OnPointerClick(engine::PointerEventData&) {
+    // The button itself launches while it is interactable; this only answers a press on an empty rack.
+    auto* button = GetComponent<engine::Button>();
+    if (button && !button->interactable && Player()) PlaySpaceSound(m_EmptySound, transform());
 }
 
 } // namespace skyace

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
 #include "game/core/CoreBehaviour.h"
 
 namespace skyace {
@@ -35,13 +38,25 @@ public:
     void OnPointerUp(engine::PointerEventData& e) override;
 };
 
-// Launches one missile per click (bound to its button's click in the template). Its button is shown
-// disabled while no missile is left to launch.
-class MissleLaunchButton : public LaunchButton {
+// Launches one missile per click (bound to its button's click in the template). Its button shows
+// how many missiles are left and is shown disabled while none is; a press on the empty rack clicks.
+class MissleLaunchButton : public LaunchButton, public engine::IPointerClickHandler {
     SKY_TYPE(MissleLaunchButton, LaunchButton)
 public:
+    Ref<engine::Text> m_Count;  // the number of missiles left
+    std::string m_EmptySound;   // played for a press with none left
+
     void Launch() override;
     void Update() override;
+    void OnPointerClick(engine::PointerEventData& e) override;
+    void Reflect(Reflector& r) override {
+        LaunchButton::Reflect(r);
+        r.Field("m_Count", m_Count);
+        r.Field("m_EmptySound", m_EmptySound);
+    }
+
+private:
+    int m_ShownCount = -1;
 };
 
 } // namespace skyace

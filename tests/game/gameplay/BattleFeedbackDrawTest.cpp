@@ -106,4 +106,24 @@ TEST_P(BattleFeedbackDrawTest, AKillBurstsIntoAFireballThatTurnsToSmokeAndThenCl
     EXPECT_EQ(LiveEffects("AircraftExplosion"), 0) << "the effect clears itself";
 }
 
+TEST_P(BattleFeedbackDrawTest, ALockedEnemysArmourRingIsBoldAndClearOfTheSight) {
+    EnemyCombatAircraft* enemy = EnemyInView();
+    level->Player()->ApplyMove(false);
+    enemy->ApplyMove(false);
+    ShotInfo shot;
+    shot.owner = Ref<Aircraft>(level->Player());
+    shot.damage = enemy->TotalArmor() / 2;
+    enemy->ApplyImpact(shot);
+    for (int i = 0; i < 30; ++i) Frame(); // the sight has closed in, the hit's flash is over
+    Save("armour");
+    const engine::Vector3 at = enemy->transform().position();
+    // Half the ring left, in the armour's red, a good dozen pixels thick on a phone's screen.
+    auto armour = [](Rgb c) { return c.r > 200 && c.g < 120 && c.b < 100; };
+    auto sight = [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+    const int scale = GetParam() / 540;
+    EXPECT_GT(PixelsAround(at, 53 * scale, armour), 1200 * scale * scale);
+    EXPECT_EQ(PixelsAround(at, 53 * scale, sight), 0) << "the sight stays outside the ring";
+    EXPECT_GT(PixelsAround(at, 90 * scale, sight), 300 * scale * scale) << "and is there";
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleFeedbackDrawTest, ::testing::Values(540));

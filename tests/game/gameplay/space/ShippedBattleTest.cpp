@@ -14,6 +14,8 @@
 #include "game/gameplay/space/PlayerCombatAircraft.h"
 #include "game/gameplay/space/PlayerControl.h"
 #include "game/gameplay/space/Slot.h"
+#include "game/gameplay/ux/EnemyInfo.h"
+#include "game/gameplay/ux/LaunchButton.h"
 #include "game/repositories/PartsStorage.h"
 #include "game/sound/SoundSystem.h"
 #include "support/EngineFixture.h"
@@ -113,4 +115,18 @@ TEST_F(ShippedBattle, EveryCataloguePartHasATemplateOfItsKind) {
     ASSERT_NE(enemy, nullptr);
     EXPECT_TRUE(sounds->Has(enemy->m_Death));
     EXPECT_FALSE(enemy->AvoidCurve().Keys().empty());
+}
+
+TEST_F(ShippedBattle, TheFlightViewsFeedbackSoundsAreInTheSoundTable) {
+    auto& assets = StaticInstances::GetInstance<CoreEngine>()->Assets();
+    auto* sounds = StaticInstances::GetInstance<SoundSystem>();
+    auto* marker = assets.Get<EnemyInfo>("EnemyInfo");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(sounds->Has(marker->m_HitSound));
+    engine::GameObject* view = assets.Get("MainView");
+    ASSERT_NE(view, nullptr);
+    auto* missle = view->GetComponentInChildren<MissleLaunchButton>(true);
+    ASSERT_NE(missle, nullptr);
+    EXPECT_TRUE(sounds->Has(missle->m_EmptySound));
+    EXPECT_NE(missle->m_Count.get(), nullptr);
 }

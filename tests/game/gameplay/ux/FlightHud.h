@@ -7,6 +7,7 @@
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
 #include "game/gameplay/ux/MainView.h"
+#include "game/sound/SoundSystem.h"
 #include "UxTest.h"
 
 namespace ux_testing {
@@ -36,6 +37,16 @@ protected:
     PlayerCombatAircraft* Player() { return CurrentLevel()->Player(); }
     EnemyCombatAircraft* Enemy(size_t i) { return CurrentLevel()->EnemyList().at(i).get(); }
     void Kill(Aircraft* victim) { victim->ApplyImpact(Hit(1e6f, Player())); }
+    // How many players of the sound `name` the sound system has started and not yet ended.
+    int Playing(const std::string& name) {
+        int n = 0;
+        engine::Transform& sounds = StaticInstances::GetInstance<SoundSystem>()->transform();
+        for (size_t i = 0; i < sounds.childCount(); ++i) {
+            engine::GameObject& g = sounds.GetChild(i).gameObject();
+            n += g.name == name && !g.IsDestroyScheduled() ? 1 : 0;
+        }
+        return n;
+    }
 };
 
 } // namespace ux_testing

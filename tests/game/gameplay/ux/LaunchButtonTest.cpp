@@ -66,6 +66,30 @@ TEST_F(LaunchButtonTest, TheMissileButtonLaunchesOneMissilePerTapUntilTheRackIsE
     EXPECT_FALSE(Child(*view, "Missle")->GetComponent<engine::Button>()->interactable); // and it shows
 }
 
+TEST_F(LaunchButtonTest, TheMissileButtonCountsTheMissilesLeftAndClicksWhenTheRackIsEmpty) {
+    MainView* view = Fly(0, [&] {
+        Shop().GetPart("Missle_0").CurrentCount = 2;
+        Loadout().ApplyMissle(0, "Missle_0");
+        Loadout().ApplyMissle(1, "Missle_0");
+    });
+    Frames(1);
+    auto* button = Child(*view, "Missle")->GetComponent<MissleLaunchButton>();
+    ASSERT_NE(button->m_Count.get(), nullptr);
+    const std::string& shown = button->m_Count->text;
+    EXPECT_EQ(shown, "2");
+    Vector2 missle = CentreOf(*view, "Missle");
+    Tap(missle);
+    Frames(1);
+    EXPECT_EQ(shown, "1");
+    EXPECT_EQ(Playing(button->m_EmptySound), 0) << "a launch is no empty click";
+    Tap(missle);
+    Frames(1);
+    EXPECT_EQ(shown, "0");
+    EXPECT_EQ(Playing(button->m_EmptySound), 0);
+    Tap(missle);
+    EXPECT_EQ(Playing(button->m_EmptySound), 1) << "a press on the empty rack";
+}
+
 TEST_F(LaunchButtonTest, WithoutAPlayersAircraftTheButtonsDoNothing) {
     MainView* view = Fly(0);
     auto* gun = Child(*view, "Gun")->GetComponent<GunLaunchButton>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/AnimationController.h"
 #include "game/gameplay/ux/EnemyInfo.h"
 #include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/PlayerInfo.h"
@@ -102,6 +103,25 @@ TEST_F(MarkersTest, TheArmourBarShowsTheArmourLeft) {
     EnemyCombatAircraft* enemy = theirs->Aircraft();
     enemy->ApplyImpact(Hit(enemy->TotalArmor() / 2, Player()));
     EXPECT_NEAR(theirs->_internalSettings.armorFill->fillAmount, 0.5f, 1e-5f);
+}
+
+TEST_F(MarkersTest, AHitFlashesTheEnemysRingAndThePlayersOwnHitsAreHeard) {
+    Fly(0);
+    EnemyInfo* theirs = Core().Entities().Get<EnemyInfo>();
+    EnemyCombatAircraft* enemy = theirs->Aircraft();
+    auto* flash = theirs->GetComponent<engine::AnimationController>();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_FALSE(theirs->m_HitSound.empty());
+
+    enemy->ApplyImpact(Hit(1, nullptr)); // a missile whose owner is gone, say
+    EXPECT_EQ(flash->currentState(), "Hit");
+    EXPECT_EQ(Playing(theirs->m_HitSound), 0) << "not the player's hit to hear";
+    Seconds(0.5f);
+    EXPECT_FALSE(flash->IsPlaying());
+
+    enemy->ApplyImpact(Hit(1, Player()));
+    EXPECT_TRUE(flash->IsPlaying());
+    EXPECT_EQ(Playing(theirs->m_HitSound), 1);
 }
 
 TEST_F(MarkersTest, OneSightFollowsTheLockedEnemyUntilItIsGone) {
