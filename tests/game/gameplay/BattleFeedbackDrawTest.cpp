@@ -12,7 +12,10 @@
 #include "game/gameplay/space/Bullet.h"
 #include "game/gameplay/space/EnemyCombatAircraft.h"
 #include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/Missle.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/repositories/PlayerStorage.h"
+#include "game/repositories/ShopStorage.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace skyace;
@@ -25,6 +28,9 @@ class BattleFeedbackDrawTest : public testing_support::ShippedGameTest {
 protected:
     void SetUp() override {
         ShippedGameTest::SetUp();
+        auto& core = *StaticInstances::GetInstance<CoreEngine>();
+        core.Storage().Get<ShopStorage>()->GetPart("Missle_0").CurrentCount = 1;
+        core.Storage().Get<PlayerStorage>()->ApplyMissle(0, "Missle_0");
         for (auto* b : manager->Live("StartView")->GetComponentsInChildren<engine::Button>())
             if (b->gameObject().name == "Start") b->Press();
         for (int i = 0; i < 40; ++i) Frame();
@@ -35,11 +41,15 @@ protected:
     }
 
     // The enemy put where the chase camera shows it well, beside and ahead of the player.
-    EnemyCombatAircraft* EnemyInView() {
+    EnemyCombatAircraft* EnemyInView(float ahead = 14) {
         EnemyCombatAircraft* enemy = level->EnemyList().front().get();
         engine::Transform& p = level->Player()->transform();
-        enemy->transform().SetPosition(p.position() + p.forward() * 14.0f + p.right() * 6.0f);
+        enemy->transform().SetPosition(p.position() + p.forward() * ahead + p.right() * 6.0f);
         return enemy;
+    }
+    engine::Vector2 OnScreen(engine::Vector3 world) {
+        engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+        return {s.x, height() - 1 - s.y};
     }
 
     static bool IsFire(Rgb c) { return c.r > 200 && c.r >= c.b + 40; }
@@ -48,8 +58,8 @@ protected:
 
     // Pixels of a kind within `radius` pixels of where the world point is drawn.
     template <class Kind> int PixelsAround(engine::Vector3 world, int radius, Kind kind) {
-        engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint(world);
-        int cx = static_cast<int>(s.x), cy = height() - 1 - static_cast<int>(s.y);
+        engine::Vector2 s = OnScreen(world);
+        int cx = static_cast<int>(s.x), cy = static_cast<int>(s.y);
         int n = 0;
         for (int y = std::max(0, cy - radius); y < std::min(height(), cy + radius); ++y)
             for (int x = std::max(0, cx - radius); x < std::min(width(), cx + radius); ++x)
@@ -124,6 +134,38 @@ TEST_P(BattleFeedbackDrawTest, ALockedEnemysArmourRingIsBoldAndClearOfTheSight) 
     EXPECT_GT(PixelsAround(at, 53 * scale, armour), 1200 * scale * scale);
     EXPECT_EQ(PixelsAround(at, 53 * scale, sight), 0) << "the sight stays outside the ring";
     EXPECT_GT(PixelsAround(at, 90 * scale, sight), 300 * scale * scale) << "and is there";
+}
+
+TEST_P(BattleFeedbackDrawTest, AMissileLeavesATrailFromTheLaunchToWhereItIs) {
+    EnemyCombatAircraft* enemy = EnemyInView(32);
+    level->Player()->ApplyMove(false);
+    enemy->ApplyMove(false);
+    Frame(); // locked on
+    ASSERT_EQ(level->Player()->MissleLaunch(), 0);
+    Missle* missle = scene().FindObjectOfType<Missle>();
+    ASSERT_NE(missle, nullptr);
+    std::vector<engine::Vector3> path;
+    for (int i = 0; i < 25; ++i) {
+        Frame();
+        path.push_back(missle->transform().position());
+    }
+    ASSERT_TRUE(missle->IsAlive() && !missle->IsDisposed()) << "still on its way";
+    Save("missile");
+    ASSERT_GT(glm::distance(OnScreen(path.front()), OnScreen(path.back())), 100.0f);
+    // Where it went, but for its first and last few frames, the smoke is there to follow: whitish
+    // over the blue sea.
+    int samples = 0, smoke = 0;
+    for (size_t i = 3; i + 3 < path.size(); ++i, ++samples) {
+        engine::Vector2 p = OnScreen(path[i]);
+        bool white = false;
+        for (int dy = -5; dy <= 5 && !white; ++dy)
+            for (int dx = -5; dx <= 5 && !white; ++dx) {
+                Rgb c = At(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+                white = c.r > 170 && c.g > 180 && c.b > 190;
+            }
+        smoke += white ? 1 : 0;
+    }
+    EXPECT_GE(smoke, samples * 8 / 10) << smoke << " of " << samples << " points along the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleFeedbackDrawTest, ::testing::Values(540));
