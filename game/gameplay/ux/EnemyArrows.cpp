@@ -73,7 +73,8 @@ void EnemyArrows::PlaceHandler() {
             EnemyCombatAircraft* enemy = ref.get();
             if (!enemy || enemy->IsDisposed()) continue;
             ScreenPoint p = Project(*cam, enemy->transform().position(), size);
-            if (p.inFront && std::abs(p.at.x) <= seen.x && std::abs(p.at.y) <= seen.y) continue;
+            if (p.inFront && std::abs(p.at.x) <= seen.x && p.at.y >= -seen.y && p.at.y <= size.y * 0.5f - m_CoveredTop)
+                continue;
             Vector2 d = p.at - from;
             if (glm::length(d) < 1e-4f) continue;
             // Out along d from the start point to the first inset edge.
@@ -106,7 +107,8 @@ void EnemyArrows::PlaceHandler() {
             label->color = s.locked ? m_LockedColor : m_Color;
             // Kept on the inner side of the head, whichever edge it sits on.
             float a = glm::radians(s.angle);
-            if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition(Vector2(-std::cos(a), -std::sin(a)) * 62.0f);
+            // Wider across than up and down: the digits run sideways.
+            if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition({-std::cos(a) * 88.0f, -std::sin(a) * 66.0f});
         }
     }
 }

@@ -37,11 +37,13 @@ public:
     float m_LockedScale = 1.3f;
     // Canvas units kept clear at the left and bottom edges, and at the right and top edges (the top
     // bar is deep).
-    Vector2 m_InsetLowerLeft{70, 90};
+    Vector2 m_InsetLowerLeft{70, 120};
     Vector2 m_InsetUpperRight{70, 250};
     // How far beyond the picture's edge an enemy's centre may be and still count as seen (viewport
     // units): a wing tip in view is enough.
     float m_SeenMargin = 0.02f;
+    // Canvas units at the top hidden under the kill panel: an enemy there is not seen.
+    float m_CoveredTop = 190;
 
     // What the last placement showed, for whoever needs to know (tests, the bot's recorder).
     struct Shown {
@@ -66,6 +68,7 @@ public:
         r.Field("m_InsetLowerLeft", m_InsetLowerLeft);
         r.Field("m_InsetUpperRight", m_InsetUpperRight);
         r.Field("m_SeenMargin", m_SeenMargin);
+        r.Field("m_CoveredTop", m_CoveredTop);
     }
 
 private:

@@ -107,10 +107,12 @@ TEST_F(FindingEnemiesTest, EveryEnemyOutOfViewHasAnArrowOnTheEdgePointingAtIt) {
         }
         EXPECT_LT(AngleBetween(s.angle, c.angle), 12.0f);
         // On an edge, inside the view.
-        const bool onSide = std::abs(std::abs(s.position.x) - (size.x * 0.5f - 70)) < 1;
-        const bool onTop = std::abs(s.position.y - (size.y * 0.5f - 250)) < 1;
-        const bool onBottom = std::abs(s.position.y + (size.y * 0.5f - 90)) < 1;
-        EXPECT_TRUE(onSide || onTop || onBottom) << s.position.x << "," << s.position.y;
+        const Vector2 lo = arrows->m_InsetLowerLeft, hi = arrows->m_InsetUpperRight;
+        const bool onLeft = std::abs(s.position.x - (-size.x * 0.5f + lo.x)) < 1;
+        const bool onRight = std::abs(s.position.x - (size.x * 0.5f - hi.x)) < 1;
+        const bool onBottom = std::abs(s.position.y - (-size.y * 0.5f + lo.y)) < 1;
+        const bool onTop = std::abs(s.position.y - (size.y * 0.5f - hi.y)) < 1;
+        EXPECT_TRUE(onLeft || onRight || onTop || onBottom) << s.position.x << "," << s.position.y;
         EXPECT_LE(std::abs(s.position.x), size.x * 0.5f);
         EXPECT_LE(std::abs(s.position.y), size.y * 0.5f);
 
@@ -134,6 +136,30 @@ TEST_F(FindingEnemiesTest, EveryEnemyOutOfViewHasAnArrowOnTheEdgePointingAtIt) {
     EXPECT_EQ(arrows->GetComponentsInChildren<EnemyArrow>().size(), 1u);
     ASSERT_EQ(arrows->shown().size(), 1u);
     EXPECT_EQ(arrows->shown()[0].enemy, locked);
+}
+
+TEST_F(FindingEnemiesTest, AnEnemyHiddenUnderTheKillPanelCountsAsOutOfView) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    PlayerCombatAircraft* player = Player();
+    EnemyArrows* arrows = Arrows(*view);
+    const Vector2 size = arrows->GetComponent<engine::RectTransform>()->size();
+    Place(*player, {0, 0, 0}, {0, 0, 1});
+    for (size_t i = 0; i < CurrentLevel()->EnemyList().size(); ++i) Place(*Enemy(i), {-300.0f - 10 * i, 0, 0}, {1, 0, 0});
+    HoldEnemies();
+    Frames(1);
+    // Ahead, where the picture's top is under the panel.
+    engine::Camera* cam = engine::Camera::Main();
+    const float covered = 1 - arrows->m_CoveredTop * 0.5f / size.y;
+    float z = 0;
+    while (cam->WorldToViewportPoint({0, 0, z}).y < covered) z += 0.25f;
+    ASSERT_LT(cam->WorldToViewportPoint({0, 0, z}).y, 1.0f);
+    Place(*Enemy(0), {0, 0, z}, {1, 0, 0});
+    Frames(1);
+    bool pointedAt = false;
+    for (const auto& s : arrows->shown())
+        if (s.enemy == Enemy(0)) pointedAt = AngleBetween(s.angle, 90) < 5;
+    EXPECT_TRUE(pointedAt);
 }
 
 TEST_F(FindingEnemiesTest, APlayerFlyingAwayFromTheFieldIsTurnedBackAndIsInsideWithinABoundedTime) {
