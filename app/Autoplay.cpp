@@ -36,7 +36,7 @@ AutoplayRun::AutoplayRun(engine::Engine& engine, const Options& options, std::os
     }
     if (!options.autoplay) return;
     engine::GameObject* bot = engine.scene().CreateObject("Autoplay");
-    bot->AddComponent<skyace::Autopilot>();
+    bot->AddComponent<skyace::Autopilot>()->circleOnly = options.circleOnly;
     m_Session = bot->AddComponent<skyace::AutoplaySession>();
     m_Session->levels = options.levels;
     m_Session->onLevelEnd = [this](const skyace::LevelReport& r) { Report(r); };

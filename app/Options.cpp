@@ -65,6 +65,8 @@ Options ParseOptions(int argc, char** argv) {
                 }
             } else if (a == "--autoplay") {
                 o.autoplay = true;
+            } else if (a == "--autoplay-circle") {
+                o.circleOnly = true;
             } else if (a == "--levels") {
                 if (auto v = value(i, a)) {
                     int n = std::stoi(*v);
@@ -81,6 +83,7 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (o.levels > 0 && !o.autoplay) o.errors.push_back("--levels needs --autoplay");
+    if (o.circleOnly && !o.autoplay) o.errors.push_back("--autoplay-circle needs --autoplay");
     if (o.headless && o.benchFrames > 0) o.errors.push_back("--bench-frames draws in the window: leave out --headless");
     if (o.headless && !o.screenshot.empty()) o.errors.push_back("--screenshot needs the window: leave out --headless");
     return o;
@@ -101,6 +104,7 @@ std::string Usage() {
            "  --screen NAME       open the screen NAME (e.g. ShopView) over the hangar once started\n"
            "  --autoplay          a bot flies the player's aircraft through the levels\n"
            "  --levels N          with --autoplay: play N levels, print how each went, then quit\n"
+           "  --autoplay-circle   with --autoplay: the bot only circles the enemies, never firing\n"
            "  --record FILE       write every aircraft's flight, step by step, to a CSV file\n";
 }
 

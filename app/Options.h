@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> level;     // start straight into this level (1 is the first)
     bool autoplay = false;        // a bot flies the player's aircraft
     int levels = 0;               // with --autoplay: play this many levels, then quit (0: on and on)
+    bool circleOnly = false;      // with --autoplay: the bot circles the enemies and never fires
     std::string record;           // a CSV flight record of every physics step
     std::string screen;           // a screen pushed over the hangar once the game has started
     bool help = false;

@@ -117,6 +117,11 @@ def tail(tier, stats):
 
 
 BULLET_COLORS = ["#ffd27a", "#9ef0ff", "#ff8a6a"]
+# Per gun tier: the bullets' speed over the aircraft's and their hit radius. The starting gun's slow,
+# thin bullets lean on their homing; the better guns' fast, wide ones land without it, which is also
+# what makes the enemies that carry them dangerous.
+BULLET_SPEEDS = [45, 80, 95]
+BULLET_RADII = [0.7, 0.9, 1.0]
 
 
 def gun(tier, stats):
@@ -126,7 +131,7 @@ def gun(tier, stats):
         "components": [
             {"type": "Bullet", "m_Shoot": "GunShot", "m_ShootImpact": "BulletHit",
              "m_Explode": {"asset": "Effects/BulletHit"}, "m_RotateSpeed": 2},
-            {"type": "SphereCollider", "radius": 0.7, "isTrigger": True},
+            {"type": "SphereCollider", "radius": BULLET_RADII[tier], "isTrigger": True},
             {"type": "MeshRenderer",
              "primitives": [piece(CAPSULE, scale=(0.36, 2.0, 0.36), rotation=(90, 0, 0), segments=6)],
              "materials": [paint(BULLET_COLORS[tier], 0, BULLET_COLORS[tier], True)]},
@@ -137,7 +142,7 @@ def gun(tier, stats):
         "components": [
             {"type": "Gun",
              "weaponSettings": {"damage": round(3 + 8 * stats["Power"], 2),
-                                "delay": round(0.16 - 0.15 * stats["React"], 3), "speed": 45 + 5 * tier},
+                                "delay": round(0.16 - 0.15 * stats["React"], 3), "speed": BULLET_SPEEDS[tier]},
              "gunSettings": {"bulletTemplate": {"asset": "Bullets/Bullet_%d" % tier}, "targetRadius": 2,
                              "destroyDelay": 1.2}},
             {"type": "MeshRenderer",
@@ -296,30 +301,59 @@ def aircraft_root(name, component):
     return {"name": name, "components": [component], "children": [{"name": "Main", "id": "main"}]}
 
 
+# The enemies' search cone, wider than the player's: an enemy that sees the player near its flank
+# turns in and opens fire, so an aircraft that only circles among enemies is brought down.
+ENEMY_SEARCH_ANGLE = 80
+
+# Enemy loadouts, weakest first: (body, wings, tail, gun, missile per mount, colour schemes to choose
+# from). The grey scheme is the player's and the blue one is lost against the sea, so enemies wear
+# neither.
+ENEMIES = [
+    # 0 rookie: the starting aircraft, gun only
+    ("Body_0", "Wing_0", "Tail_0", "Gun_0", ["", ""], ["Color_1", "Color_3"]),
+    # 1 gunner: a better gun and tail
+    ("Body_0", "Wing_0", "Tail_1", "Gun_1", ["", ""], ["Color_3", "Color_4"]),
+    # 2 rookie with two light missiles
+    ("Body_0", "Wing_0", "Tail_0", "Gun_0", ["Missle_0", "Missle_0"], ["Color_1"]),
+    # 3 wingman: mid parts, gun only
+    ("Body_1", "Wing_1", "Tail_1", "Gun_1", ["", "", ""], ["Color_4", "Color_1"]),
+    # 4 hunter: mid parts and a light missile
+    ("Body_1", "Wing_1", "Tail_1", "Gun_1", ["", "Missle_0", ""], ["Color_3"]),
+    # 5 veteran: heavy body and gun, one missile
+    ("Body_2", "Wing_1", "Tail_2", "Gun_2", ["Missle_1", "", ""], ["Color_3", "Color_4"]),
+    # 6 ace: the best of everything, two missiles
+    ("Body_2", "Wing_2", "Tail_2", "Gun_2", ["Missle_2", "", "", "Missle_1"], ["Color_4", "Color_1"]),
+]
+
+
 def enemy():
     write("EnemyCombatAircraft", aircraft_root("EnemyCombatAircraft", {
         "type": "EnemyCombatAircraft",
-        "weaponSettings": {"searchTargetAngle": 60},
+        "weaponSettings": {"searchTargetAngle": ENEMY_SEARCH_ANGLE},
         "enemySettings": {"enemyInfoUserInterface": "EnemyInfo"},
         # Closeness 0 (10 units away) .. 1 (touching) to how hard the pilot swerves.
         "m_AvoidCurve": [[0, 0, 0, 1.5], [0.5, 1.0, 2.5, 2.5], [1, 3.0, 3, 0]],
     }))
+    for i, (body_name, wings, tail_name, gun_name, slots, colors) in enumerate(ENEMIES):
+        write("Enemies/Enemy_%d" % i, {"type": "EnemyData", "Body": body_name, "Wings": wings, "Tail": tail_name,
+                                       "Gun": gun_name, "Slots": slots, "m_Colors": colors})
 
 
-# Enemy loadouts per level: counts and tiers rise with the level.
+# Levels: half the side of the field and the enemies' loadouts (indices into ENEMIES). The fields stay
+# small enough for the enemies to meet the player soon; the counts reach the kills of every star.
 LEVELS = [
-    (90, [0]),
-    (100, [0, 0]),
-    (110, [0, 1]),
-    (120, [1, 1, 0]),
-    (130, [1, 2, 0]),
-    (140, [2, 2, 1]),
-    (150, [2, 3, 1, 0]),
-    (160, [3, 3, 2, 1]),
-    (170, [3, 4, 4, 2]),
-    (180, [4, 4, 5, 3, 2]),
-    (190, [5, 5, 4, 4, 3]),
-    (200, [5, 5, 5, 4, 4, 3]),
+    (50, [0, 0, 0, 0]),
+    (50, [0, 1, 0, 0]),
+    (50, [1, 0, 2, 1, 0]),
+    (55, [1, 0, 1, 2, 0]),
+    (60, [3, 0, 1, 2, 0, 1]),
+    (65, [3, 1, 3, 0, 1, 2, 0]),
+    (70, [3, 4, 1, 3, 0, 1, 0, 1]),
+    (75, [4, 3, 3, 1, 3, 0, 1, 3, 0]),
+    (80, [5, 3, 3, 4, 1, 3, 1, 0, 3, 1]),
+    (90, [5, 3, 5, 3, 4, 1, 3, 3, 0, 3, 1]),
+    (100, [6, 5, 3, 5, 3, 4, 3, 1, 3, 3, 0, 3, 1]),
+    (110, [6, 5, 6, 3, 5, 3, 4, 3, 5, 1, 3, 3, 0, 1]),
 ]
 
 

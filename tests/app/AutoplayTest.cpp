@@ -26,20 +26,20 @@ std::vector<std::string> Lines(const std::string& output, const std::string& pre
 } // namespace
 
 TEST(Autoplay, EveryLevelIsDecidedAndTheSameSeedGivesTheSameSummary) {
-    RunResult first = RunGame("--headless --autoplay --levels 10 --seed 1");
+    RunResult first = RunGame("--headless --autoplay --levels 6 --seed 1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto levels = Lines(first.output, "level ");
-    ASSERT_EQ(levels.size(), 10u) << first.output;
+    ASSERT_EQ(levels.size(), 6u) << first.output;
     for (auto& line : levels) {
         EXPECT_TRUE(line.find(" won ") != std::string::npos || line.find(" lost ") != std::string::npos) << line;
     }
-    EXPECT_EQ(levels[0].rfind("level 1 index 0 ", 0), 0u) << levels[0]; // a new player starts at the first
+    EXPECT_EQ(levels[0].rfind("level 1 index 0 won ", 0), 0u) << levels[0]; // a new player starts at the first
     auto summary = Lines(first.output, "summary ");
     ASSERT_EQ(summary.size(), 1u);
-    EXPECT_NE(summary[0].find("levels 10 "), std::string::npos) << summary[0];
+    EXPECT_NE(summary[0].find("levels 6 "), std::string::npos) << summary[0];
     EXPECT_NE(summary[0].find("undecided 0 "), std::string::npos) << summary[0];
 
-    RunResult again = RunGame("--headless --autoplay --levels 10 --seed 1");
+    RunResult again = RunGame("--headless --autoplay --levels 6 --seed 1");
     EXPECT_EQ(Lines(again.output, "summary "), summary);
     EXPECT_EQ(Lines(again.output, "level "), levels);
 }
@@ -64,6 +64,22 @@ TEST(Autoplay, TheFlightRecordHasARowPerAircraftAndStepAndOneForTheKill) {
     EXPECT_GT(players, 100u);
     EXPECT_GT(enemies, 100u);
     EXPECT_GE(kills, 1u);
+}
+
+// The enemies fight back: a pilot who only circles among them without firing is brought down on
+// the third level well before two minutes are out.
+TEST(Autoplay, ABotThatNeverFiresLosesTheThirdLevelWithinTwoMinutes) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        RunResult r = RunGame("--headless --autoplay --autoplay-circle --level 3 --levels 1 --seed " +
+                              std::to_string(seed));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto levels = Lines(r.output, "level ");
+        ASSERT_EQ(levels.size(), 1u) << r.output;
+        EXPECT_EQ(levels[0].rfind("level 1 index 2 lost kills 0/", 0), 0u) << levels[0];
+        float seconds = std::stof(levels[0].substr(levels[0].rfind("time ") + 5));
+        EXPECT_LT(seconds, 120.0f) << levels[0];
+    }
 }
 
 TEST(Autoplay, LevelsWithoutTheBotAreRefused) {

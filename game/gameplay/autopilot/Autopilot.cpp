@@ -54,21 +54,27 @@ void Autopilot::Fly() {
         m_Unlocked = 0;
         m_Extending = 0;
     }
+    if (circleOnly) Circle(control, *player, *level);
+    else Fight(control, player, *level);
+}
+
+void Autopilot::Fight(PlayerControl* control, PlayerCombatAircraft* player, Level& level) {
     const float dt = Time().deltaTime;
     m_SinceMissle += dt;
-    // Two aircraft turning alike can circle each other for ever: after a long chase with no lock the
-    // bot flies away for a moment and turns back in.
-    m_Unlocked = player->Target() ? 0.0f : m_Unlocked + dt;
+    const Vector3 position = player->transform().position();
+    Vector3 goal;
+    // Enemies may wander far off the field; the bot follows them wherever they go.
+    EnemyCombatAircraft* enemy = NearestEnemy(level, position);
+    // Two aircraft turning alike can circle each other for ever: after a long close chase with no
+    // lock the bot flies away for a moment and turns back in. A far enemy is only being caught up
+    // with; breaking off then would let it get away.
+    const bool close = enemy && glm::distance(enemy->transform().position(), position) <= gunRange;
+    m_Unlocked = player->Target() || !close ? 0.0f : m_Unlocked + dt;
     if (m_Unlocked > chaseLimit) {
         m_Unlocked = 0;
         m_Extending = extendTime;
     }
     m_Extending = std::max(0.0f, m_Extending - dt);
-
-    const Vector3 position = player->transform().position();
-    Vector3 goal;
-    // Enemies may wander far off the field; the bot follows them wherever they go.
-    EnemyCombatAircraft* enemy = NearestEnemy(*level, position);
     // Sitting on an enemy's tail at its own speed, the bullets leave ahead of it: open the range.
     if (enemy && m_Extending <= 0 && glm::distance(enemy->transform().position(), position) < tooClose)
         m_Extending = extendTime;
@@ -98,6 +104,28 @@ void Autopilot::Fly() {
     }
 }
 
+void Autopilot::Circle(PlayerControl* control, PlayerCombatAircraft& player, Level& level) {
+    const Vector3 position = player.transform().position();
+    EnemyCombatAircraft* enemy = NearestEnemy(level, position);
+    if (!enemy) {
+        Steer(control, Vector2(0));
+        return;
+    }
+    Vector3 to = enemy->transform().position() - position;
+    Vector2 toward(to.x, to.z);
+    const float distance = glm::length(toward);
+    if (distance < 1e-5f) {
+        Steer(control, Vector2(0));
+        return;
+    }
+    toward /= distance;
+    // Round the enemy clockwise, seen from above, pulled in or pushed out toward the circle.
+    Vector2 around(toward.y, -toward.x);
+    float pull = math::Clamp((distance - circleRadius) / circleRadius, -1.0f, 1.0f);
+    Vector2 stick = around + toward * (2.0f * pull);
+    Steer(control, math::Normalized(stick));
+}
+
 void Autopilot::Reflect(Reflector& r) {
     CoreBehaviour::Reflect(r);
     r.Field("gunRange", gunRange);
@@ -108,6 +136,8 @@ void Autopilot::Reflect(Reflector& r) {
     r.Field("chaseLimit", chaseLimit);
     r.Field("extendTime", extendTime);
     r.Field("tooClose", tooClose);
+    r.Field("circleOnly", circleOnly);
+    r.Field("circleRadius", circleRadius);
 }
 
 } // namespace skyace

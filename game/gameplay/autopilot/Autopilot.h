@@ -14,6 +14,10 @@ class PlayerControl;
 // player control), holds the gun's trigger while its aircraft has a target in range, and launches
 // a missile now and then at a locked target. It chases the nearest enemy, leading it by the bullets'
 // flight time, and now and then breaks off a chase that goes nowhere.
+//
+// With `circleOnly` it is a pilot who never fights back: it flies to the nearest enemy and circles
+// it at `circleRadius` without touching either trigger, which shows how long the enemies take to
+// bring down an aircraft that stays among them.
 class Autopilot : public CoreBehaviour {
     SKY_TYPE(Autopilot, CoreBehaviour)
 public:
@@ -25,6 +29,8 @@ public:
     float chaseLimit = 5;         // seconds of chasing without a lock before it breaks off
     float extendTime = 2.5f;      // seconds it then flies away to come back at a better angle
     float tooClose = 10;          // an enemy this close makes it break off too
+    bool circleOnly = false;      // circle the nearest enemy and never fire
+    float circleRadius = 18;      // how far from that enemy it circles
 
     void Initialize() override;
     void Reflect(Reflector& r) override;
@@ -34,6 +40,8 @@ public:
 
 private:
     void Fly();
+    void Fight(PlayerControl* control, PlayerCombatAircraft* player, Level& level);
+    void Circle(PlayerControl* control, PlayerCombatAircraft& player, Level& level);
     EnemyCombatAircraft* NearestEnemy(Level& level, Vector3 from) const;
     void Steer(PlayerControl* control, Vector2 stick);
 

@@ -287,12 +287,13 @@ TEST_F(ShippedDataTest, EnemiesGrowStrongerLevelByLevel) {
         return s;
     };
     float previous = -1;
-    for (int i = 0; i < 6; ++i) {
-        auto* e = engine().resources().TryLoadAsset<EnemyData>("Enemies/Enemy_" + std::to_string(i));
-        ASSERT_NE(e, nullptr) << i;
-        EXPECT_GT(strength(*e), previous) << "Enemy_" << i;
+    int count = 0;
+    while (auto* e = engine().resources().TryLoadAsset<EnemyData>("Enemies/Enemy_" + std::to_string(count))) {
+        EXPECT_GT(strength(*e), previous) << "Enemy_" << count;
         previous = strength(*e);
+        ++count;
     }
+    EXPECT_GE(count, 6);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/gameplay/space/Slot.h"
 #include "game/gameplay/ux/EnemyInfo.h"
 #include "game/gameplay/ux/LaunchButton.h"
+#include "game/repositories/GameBalance.h"
 #include "game/repositories/PartsStorage.h"
 #include "game/sound/SoundSystem.h"
 #include "support/EngineFixture.h"
@@ -64,6 +65,36 @@ TEST_F(ShippedBattle, EveryLevelBuildsItsAircraftAndTheEnemiesGrowInNumber) {
         EXPECT_EQ(level->SpaceObjects().size(), all.size());
         space->DestroyLevel();
         Frames(1);
+    }
+}
+
+// Stars count the player's kills, so a level with fewer enemies than a star asks for can never light it.
+TEST_F(ShippedBattle, EveryVictoryCanLightAStarAndTheLastLevelsAllThree) {
+    ASSERT_NE(space, nullptr);
+    const auto& stars = GameBalance::Instance().Stars();
+    const int levels = static_cast<int>(space->Levels().size());
+    for (int i = 0; i < levels; ++i) {
+        SCOPED_TRACE(space->Levels()[static_cast<size_t>(i)]);
+        Level* level = space->LoadLevel(i);
+        ASSERT_NE(level, nullptr);
+        EXPECT_GE(level->TotalEnemies(), stars.front());
+        if (i >= levels - 2) {
+            EXPECT_GE(level->TotalEnemies(), stars.back());
+        }
+        space->DestroyLevel();
+        Frames(1);
+    }
+}
+
+// A newcomer's first battle: enemies with the starting gun and no missiles.
+TEST_F(ShippedBattle, TheFirstLevelsEnemiesCarryNoMissiles) {
+    ASSERT_NE(space, nullptr);
+    Level* level = space->LoadLevel(0);
+    ASSERT_NE(level, nullptr);
+    ASSERT_FALSE(level->EnemyList().empty());
+    for (const auto& enemy : level->EnemyList()) {
+        ASSERT_NE(enemy.get(), nullptr);
+        EXPECT_EQ(enemy->MissleCount(), 0);
     }
 }
 

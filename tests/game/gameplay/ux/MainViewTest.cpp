@@ -24,7 +24,7 @@ protected:
 } // namespace
 
 TEST_F(MainViewTest, TheFirstFrameLoadsTheLevelAndFillsTheCounters) {
-    MainView* view = Fly(6);
+    MainView* view = Fly(1);
     ASSERT_NE(view, nullptr);
     Level* level = CurrentLevel();
     ASSERT_NE(level, nullptr);
@@ -37,7 +37,7 @@ TEST_F(MainViewTest, TheFirstFrameLoadsTheLevelAndFillsTheCounters) {
 }
 
 TEST_F(MainViewTest, EachKillReplaysItsLabelAndPastTheLastNoneIsShown) {
-    MainView* view = Fly(6); // four enemies
+    MainView* view = Fly(1); // four enemies
     view->labelKills.resize(3);
     Level* level = CurrentLevel();
     const std::vector<std::vector<bool>> expected = {

@@ -46,15 +46,16 @@ protected:
 } // namespace
 
 TEST_F(MarkersTest, EveryAircraftIsMarkedWhereItIsSeenAndTheMarkerTurnsWithIt) {
-    Fly(1); // two enemies
+    Fly(1); // four enemies
     Frames(10);
     PlayerInfo* mine = Core().Entities().Get<PlayerInfo>();
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->Aircraft(), Player());
     auto enemies = Core().Entities().GetAll<EnemyInfo>();
-    ASSERT_EQ(enemies.size(), 2u);
-    for (engine::Component* marker : {static_cast<engine::Component*>(mine), static_cast<engine::Component*>(enemies[0]),
-                                      static_cast<engine::Component*>(enemies[1])}) {
+    ASSERT_EQ(enemies.size(), 4u);
+    std::vector<engine::Component*> markers{mine};
+    markers.insert(markers.end(), enemies.begin(), enemies.end());
+    for (engine::Component* marker : markers) {
         SCOPED_TRACE(marker->TypeName());
         engine::Component* aircraft = marker == mine ? static_cast<engine::Component*>(Player())
                                                      : static_cast<engine::Component*>(static_cast<EnemyInfo*>(marker)->Aircraft());
