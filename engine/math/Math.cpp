@@ -77,8 +77,9 @@ Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadians) {
     if (angle <= maxRadians || angle < 1e-6f) return to * lenC;
     Vector3 axis = glm::cross(from, to);
     if (glm::length(axis) < 1e-6f) {
-        // Opposite directions: turn about any perpendicular, preferring the vertical.
-        axis = glm::cross(from, Up());
+        // Opposite directions: turn about any perpendicular, preferring the vertical, so that a level
+        // heading turns round level rather than over the top.
+        axis = Up() - from * glm::dot(from, Up());
         if (glm::length(axis) < 1e-6f) axis = glm::cross(from, Right());
     }
     axis = glm::normalize(axis);

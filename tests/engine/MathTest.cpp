@@ -40,8 +40,14 @@ TEST(Math, RotateTowardsTurnsByTheLimitAndKeepsLength) {
     ExpectNear(math::RotateTowards({0, 0, 3}, {5, 0, 0}, 2.0f), {3, 0, 0});
     // A zero target leaves it as it was.
     ExpectNear(math::RotateTowards({0, 0, 1}, {0, 0, 0}, 1.0f), {0, 0, 1});
-    // Opposite directions still turn.
-    EXPECT_NEAR(math::Angle(math::RotateTowards({0, 0, 1}, {0, 0, -1}, 0.5f), {0, 0, 1}), 0.5f * math::Rad2Deg,
+    // Opposite directions still turn, and a level heading turns round level, not up or down.
+    Vector3 round = math::RotateTowards({0, 0, 1}, {0, 0, -1}, 0.5f);
+    EXPECT_NEAR(math::Angle(round, {0, 0, 1}), 0.5f * math::Rad2Deg, 1e-3f);
+    EXPECT_NEAR(round.y, 0.0f, 1e-6f);
+    Vector3 slanted = math::Normalized(Vector3(0.6f, 0, -0.8f));
+    EXPECT_NEAR(math::RotateTowards(slanted, -slanted, 1.0f).y, 0.0f, 1e-6f);
+    // Straight up has no level way round; it still turns.
+    EXPECT_NEAR(math::Angle(math::RotateTowards({0, 1, 0}, {0, -1, 0}, 0.5f), {0, 1, 0}), 0.5f * math::Rad2Deg,
                 1e-3f);
 }
 
