@@ -92,10 +92,14 @@ TEST_P(BattleFeedbackDrawTest, AKillBurstsIntoAFireballThatTurnsToSmokeAndThenCl
     // The sea where the kill will be, without the flight view's markers and buttons over it.
     auto* hud = manager->Live("MainView")->GetComponent<engine::CanvasGroup>();
     ASSERT_NE(hud, nullptr);
+    // The enemy out of the way too: a sand or red colour scheme would count as fire.
     hud->alpha = 0;
+    enemy->transform().SetPosition(at + engine::Vector3(0, 0, 500));
     Frame();
     const int fireBefore = PixelsAround(at, radius, IsFire), burningBefore = PixelsAround(at, radius, IsFireOrSmoke);
     hud->alpha = 1;
+    enemy->transform().SetPosition(at);
+    Frame();
 
     ShotInfo shot;
     shot.owner = Ref<Aircraft>(level->Player());
