@@ -82,6 +82,16 @@ TEST(Autoplay, ABotThatNeverFiresLosesTheThirdLevelWithinTwoMinutes) {
     }
 }
 
+TEST(Autoplay, TheBotAnswersTheFirstStartConsentWindowAsAPlayerWould) {
+    TempDir dir;
+    RunResult r = RunGame("--headless --autoplay --levels 1 --seed 2 --assets '" SKYACE_ASSETS_DIR "' --data-dir '" +
+                          dir.path() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("consent window answered with Accept"), std::string::npos) << r.output;
+    auto prefs = engine::files::ReadText(dir.File("preferences.json")).value_or("");
+    EXPECT_NE(prefs.find("\"gdpr\":1"), std::string::npos) << prefs;
+}
+
 TEST(Autoplay, LevelsWithoutTheBotAreRefused) {
     RunResult r = RunGame("--headless --levels 3");
     EXPECT_EQ(r.exitCode, 2);

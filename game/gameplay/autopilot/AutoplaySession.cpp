@@ -4,10 +4,13 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/core/StaticInstances.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/shop/StartView.h"
 #include "game/gameplay/ux/ResultView.h"
+#include "game/services/ISProvider.h"
 #include "game/ui/components/IViewManager.h"
 #include "game/ui/components/ViewManager.h"
 
@@ -57,6 +60,7 @@ void AutoplaySession::Tick() {
         if (ads.CanClose()) ads.Close();
         return;
     }
+    if (AnswerConsent()) return;
     const float now = Time().time;
     switch (m_State) {
     case State::Loading:
@@ -115,6 +119,22 @@ void AutoplaySession::Tick() {
     case State::Finished:
         break;
     }
+}
+
+// The first-start consent window sits over the hangar until it is answered: the bot taps its first
+// button, the accept, as most players do, and carries on in the next frame.
+bool AutoplaySession::AnswerConsent() {
+    auto* ads = StaticInstances::GetInstance<ISProvider>();
+    GameObject* window = ads ? ads->m_GdprWindow.get() : nullptr;
+    if (!window || !window->activeInHierarchy()) return false;
+    if (auto* accept = window->GetComponentInChildren<engine::Button>()) {
+        accept->Press();
+        Log::Info("Autoplay: consent window answered with " + accept->gameObject().name);
+    } else {
+        Log::Error("Autoplay: the consent window has no button to answer it with");
+        window->SetActive(false);
+    }
+    return true;
 }
 
 void AutoplaySession::End(const std::string& result) {

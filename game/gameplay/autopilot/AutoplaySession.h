@@ -22,10 +22,11 @@ struct LevelReport {
 };
 
 // Plays levels back to back. With the screens in the scene it goes through them as a player does:
-// "Start" on the hangar screen, the flight, then the plain collect on the result screen, which pays
-// the coins, moves on after a victory and returns to the hangar. Without screens it drives the level
-// space itself the same way: loads the level to play, waits for the result and its delay, destroys
-// the level and after a victory moves on. A lost level is played again.
+// it answers the first-start consent window, presses "Start" on the hangar screen, flies, then takes
+// the plain collect on the result screen, which pays the coins, moves on after a victory and returns
+// to the hangar. Without screens it drives the level space itself the same way: loads the level to
+// play, waits for the result and its delay, destroys the level and after a victory moves on. A lost
+// level is played again.
 class AutoplaySession : public CoreBehaviour {
     SKY_TYPE(AutoplaySession, CoreBehaviour)
 public:
@@ -47,6 +48,7 @@ private:
     void Begin(Level* level, float now);
     void End(const std::string& result);
     bool Screens() const;
+    bool AnswerConsent();
     ResultView* OpenResult() const;
 
     State m_State = State::Loading;
