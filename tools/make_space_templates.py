@@ -201,8 +201,11 @@ def fade(*keys):
     return [{"time": t, "color": c} for t, c in keys]
 
 
-def effect_child(name, **fields):
-    return {"name": name, "components": [particles(**fields)]}
+def effect_child(name, position=None, **fields):
+    child = {"name": name, "components": [particles(**fields)]}
+    if position:
+        child["position"] = list(position)
+    return child
 
 
 def missile_trail():
@@ -264,21 +267,24 @@ def fireball(scale):
 
 def effects():
     # A bullet hit: a white-hot flash, a spray of sparks and a wisp of smoke, readable from the chase
-    # camera's height but gone before the next few hits pile up.
+    # camera's height but gone before the next few hits pile up. The hit lies inside the aircraft's
+    # outline: the sparks fly from above it and a little back toward the shooter, so the aircraft
+    # does not hide them.
+    above = (0, 1.8, -1.0)
     write("Effects/BulletHit", {
         "name": "BulletHit",
         "components": [{"type": "AutoDestroy", "lifetime": 0.7}],
         "children": [
-            effect_child("Smoke", bursts=[{"time": 0, "count": 3}], startLifetime=[0.4, 0.6], startSpeed=[1, 2.5],
-                         startSize=[1.0, 1.5], startColor="#4a4644a0", drag=2, maxParticles=3,
+            effect_child("Smoke", above, bursts=[{"time": 0, "count": 3}], startLifetime=[0.4, 0.6],
+                         startSpeed=[1, 2.5], startSize=[1.0, 1.5], startColor="#4a4644a0", drag=2, maxParticles=3,
                          colorOverLifetime=fade((0, "#ffffffff"), (1, "#ffffff00")),
                          sizeOverLifetime=[[0, 0.6], [1, 1.8]]),
-            effect_child("Sparks", bursts=[{"time": 0, "count": 12}], startLifetime=[0.18, 0.34],
-                         startSpeed=[10, 24], startSize=[0.35, 0.5], startColor="#ffffff", drag=3,
-                         gravityModifier=0.5, stretch=0.04, maxParticles=12,
+            effect_child("Sparks", above, bursts=[{"time": 0, "count": 14}], startLifetime=[0.2, 0.36],
+                         startSpeed=[10, 24], startSize=[0.45, 0.65], startColor="#ffffff", drag=3,
+                         gravityModifier=0.5, stretch=0.04, maxParticles=14,
                          colorOverLifetime=fade((0, "#fff8d8ff"), (0.4, "#ffc850ff"), (1, "#ff702000"))),
-            effect_child("Flash", bursts=[{"time": 0, "count": 1}], startLifetime=[0.09, 0.12], startSpeed=[0, 0],
-                         startSize=[2.8, 3.4], startColor="#fff6d8", additive=True, maxParticles=1,
+            effect_child("Flash", above, bursts=[{"time": 0, "count": 1}], startLifetime=[0.09, 0.12],
+                         startSpeed=[0, 0], startSize=[2.8, 3.4], startColor="#fff6d8", additive=True, maxParticles=1,
                          colorOverLifetime=fade((0, "#ffffffff"), (1, "#ffd08000")),
                          sizeOverLifetime=[[0, 0.6], [1, 1.3]]),
         ],

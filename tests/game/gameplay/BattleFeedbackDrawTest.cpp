@@ -172,4 +172,27 @@ TEST_P(BattleFeedbackDrawTest, AMissileLeavesATrailFromTheLaunchToWhereItIs) {
     EXPECT_GE(smoke, samples * 8 / 10) << smoke << " of " << samples << " points along the way";
 }
 
+TEST_P(BattleFeedbackDrawTest, ABulletHitThrowsSparksThatTheAircraftDoesNotHide) {
+    EnemyCombatAircraft* enemy = EnemyInView();
+    PlayerCombatAircraft* player = level->Player();
+    player->ApplyMove(false);
+    enemy->ApplyMove(false);
+    enemy->transform().SetPosition(player->transform().position() + player->transform().forward() * 18.0f);
+    auto* hud = manager->Live("MainView")->GetComponent<engine::CanvasGroup>();
+    hud->alpha = 0; // the ring's own flash is not what is looked for
+    Frame();
+    const engine::Vector3 at = enemy->transform().position();
+    auto hot = [](Rgb c) { return c.r > 230 && c.g > 190 && c.b > 110; };
+    const int before = PixelsAround(at, 40, hot);
+
+    player->GunLaunch();
+    const float full = enemy->Armor();
+    for (int i = 0; i < 100 && enemy->Armor() == full; ++i) Frame();
+    player->StopGunLaunch();
+    ASSERT_LT(enemy->Armor(), full) << "a bullet hit";
+    Frame();
+    Save("hit");
+    EXPECT_GT(PixelsAround(at, 40, hot), before + 40) << "white-hot sparks over the aircraft";
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleFeedbackDrawTest, ::testing::Values(540));
