@@ -14,8 +14,6 @@ struct CameraFrame {
     Vector4 frustum[6];                      // planes, inside where dot(plane, (p, 1)) >= 0
     GLuint depthTexture = 0;                 // the opaque scene's depth, when the camera renders one
     float depthTextureScale = 1;             // its texels per framebuffer pixel
-    GLenum depthLess = GL_LESS;              // "nearer" and "nearer or as near" in this frame's depth range
-    GLenum depthLessEqual = GL_LEQUAL;
 
     // A sphere at least partly inside the view.
     bool Sees(Vector3 centre, float radius) const {

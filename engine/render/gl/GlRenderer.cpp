@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -61,33 +60,7 @@ void ExtractFrustum(CameraFrame& f) {
 
 GlRenderer::GlRenderer()
     : m_Meshes(std::make_unique<GlMeshPass>()), m_Particles(std::make_unique<GlParticlePass>()),
-      m_Sky(std::make_unique<GlSkyPass>()), m_Ui(std::make_unique<GlUiPass>()) {
-    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    m_KeepDepth = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
-}
-
-void GlRenderer::SetKeepDepthBetweenFrames(bool keep) {
-    m_KeepDepth = keep;
-    m_DepthPrimed = false;
-}
-
-void GlRenderer::ApplyDepthRange() {
-    if (!m_KeepDepth) {
-        glDepthRangef(0, 1);
-        glClearDepthf(1);
-        m_DepthLess = GL_LESS;
-        m_DepthLessEqual = GL_LEQUAL;
-    } else {
-        if (m_OddFrame) glDepthRangef(1, 0.5f);
-        else glDepthRangef(0, 0.5f);
-        // The middle is farther than anything in either half: a buffer cleared to it passes
-        // every fragment of this frame and of the next.
-        glClearDepthf(0.5f);
-        m_DepthLess = m_OddFrame ? GL_GREATER : GL_LESS;
-        m_DepthLessEqual = m_OddFrame ? GL_GEQUAL : GL_LEQUAL;
-    }
-    glDepthFunc(m_DepthLess);
-}
+      m_Sky(std::make_unique<GlSkyPass>()), m_Ui(std::make_unique<GlUiPass>()) {}
 
 GlRenderer::~GlRenderer() { ReleaseDepthTarget(); }
 
@@ -137,14 +110,11 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, int width, int height) {
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
-    // The texture keeps the plain range, which is what its readers expect.
-    glDepthRangef(0, 1);
     glClearDepthf(1);
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
     m_Meshes->DrawDepth(f, m_Stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ApplyDepthRange();
     f.depthTexture = m_Target.depth;
     f.depthTextureScale = 1.0f / Reduction;
 }
@@ -179,17 +149,12 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         firstCovers = r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1 &&
                       (first.clearFlags == CameraClear::Skybox || first.clearFlags == CameraClear::SolidColor);
     }
-    if (m_KeepDepth) {
-        m_OddFrame = !m_OddFrame;
-        if (width != m_PrimedWidth || height != m_PrimedHeight) m_DepthPrimed = false; // a new buffer
-    }
-    ApplyDepthRange();
+    glDepthRangef(0, 1);
+    glClearDepthf(1);
+    glDepthFunc(GL_LESS);
     if (!firstCovers) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_DepthPrimed = true;
-        m_PrimedWidth = width;
-        m_PrimedHeight = height;
     }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -198,7 +163,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
 
     for (Camera* camera : m_Cameras) {
-        RenderCamera(*camera, lighting, width, height, camera == m_Cameras.front());
+        RenderCamera(*camera, lighting, width, height);
         m_Ui->Draw(ui, width, height, m_Stats, [camera](const UiBatch& b) { return b.camera.get() == camera; });
     }
     // The overlay: batches of no camera, or of one that did not draw.
@@ -208,7 +173,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     });
 }
 
-void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int width, int height, bool first) {
+void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int width, int height) {
     Lighting lighting = sceneLighting;
     if (!camera.fog) lighting.fog = false;
     CameraFrame f;
@@ -234,34 +199,24 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int
     f.nearPlane = camera.nearClipPlane;
     f.farPlane = camera.farClipPlane;
     f.cullingMask = camera.cullingMask;
-    f.depthLess = m_DepthLess;
-    f.depthLessEqual = m_DepthLessEqual;
     ExtractFrustum(f);
 
     if (camera.depthTextureMode == DepthTextureMode::Depth) RenderDepthTexture(f, width, height);
     glViewport(f.x, f.y, f.width, f.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(f.x, f.y, f.width, f.height);
-    // Before the first camera has drawn, a primed depth buffer already passes everything.
-    const bool skipDepth = m_KeepDepth && m_DepthPrimed && first;
-    const bool fullScreen = f.x == 0 && f.y == 0 && f.width == width && f.height == height;
     switch (camera.clearFlags) {
     case CameraClear::Skybox: // the sky fills every pixel left empty
-        if (!skipDepth) glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
         break;
     case CameraClear::SolidColor: {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | (skipDepth ? 0 : GL_DEPTH_BUFFER_BIT));
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     }
     case CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
-    }
-    if (camera.clearFlags != CameraClear::Nothing && fullScreen) {
-        m_DepthPrimed = true;
-        m_PrimedWidth = width;
-        m_PrimedHeight = height;
     }
 
     m_Meshes->DrawOpaque(f, lighting, m_Stats);

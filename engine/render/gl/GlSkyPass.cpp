@@ -62,7 +62,7 @@ void GlSkyPass::Draw(const CameraFrame& camera, const Lighting& l, RenderStats& 
     glUniform3f(m_Sun, -l.lightDirection.x, -l.lightDirection.y, -l.lightDirection.z);
     glUniform3f(m_SunColor, l.lightColor.x, l.lightColor.y, l.lightColor.z);
     glUniform2i(m_Grid, Columns, Rows);
-    glDepthFunc(camera.depthLessEqual);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_Vao);
@@ -70,7 +70,7 @@ void GlSkyPass::Draw(const CameraFrame& camera, const Lighting& l, RenderStats& 
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glDepthFunc(camera.depthLess);
+    glDepthFunc(GL_LESS);
     stats.drawCalls += 1;
 }
 

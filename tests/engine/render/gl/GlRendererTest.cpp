@@ -285,24 +285,30 @@ TEST_F(GlRendererTest, ACameraWithoutFogShowsFarObjectsInTheirOwnColour) {
     }
 }
 
-TEST_F(GlRendererTest, DepthStaysRightFrameAfterFrameWhetherOrNotTheBufferIsCleared) {
-    for (bool keep : {false, true}) {
-        Restart();
+TEST_F(GlRendererTest, EveryFrameEqualsAFreshRenderersPictureOfTheSameScene) {
+    // Boxes that come and go in front of the sky and a translucent quad over them: whatever an earlier
+    // frame left in the colour or depth buffers must not show through (noise, ghosts, hatching).
+    auto objects = LoadObjects({CameraObject({{"clearFlags", 0}}), BoxObject({1, 0, 0, 1}),
+                                BoxObject({0, 1, 0, 1}, {0, 0, 1}, 0, {2, 2, 2})});
+    Transform& red = objects[1]->transform();
+    Transform& green = objects[2]->transform();
+    const float redZ[] = {-1, 3, 3, -1, 3, -1, -1, 3};
+    const float greenX[] = {0, 0, 3, 3, -3, 9, 0, 9};
+    auto draw = [&](size_t i) {
+        red.SetPosition({0.4f * static_cast<float>(i % 3), 0, redZ[i]});
+        green.SetPosition({greenX[i], 0, 1});
+        UiDrawList& ui = engine().uiDrawList();
+        ui.Clear();
+        ui.AddQuad({0, 0, static_cast<float>(Window().width) * 0.6f, static_cast<float>(Window().height) * 0.5f},
+                   UiColor(255, 255, 255, 90));
+        return Redraw();
+    };
+    std::vector<std::vector<uint8_t>> seen;
+    for (size_t i = 0; i < std::size(redZ); ++i) seen.push_back(draw(i));
+    for (size_t i = 0; i < std::size(redZ); ++i) {
         backend.reset();
         backend = std::make_unique<SdlBackend>(Window());
-        backend->renderer().SetKeepDepthBetweenFrames(keep);
-        auto objects = LoadObjects({CameraObject({{"clearFlags", 0}}), BoxObject({1, 0, 0, 1}),
-                                    BoxObject({0, 1, 0, 1}, {0, 0, 1}, 0, {2, 2, 2})});
-        Transform& red = objects[1]->transform();
-        const bool redInFront[] = {true, false, false, true, false, true, true};
-        for (size_t i = 0; i < std::size(redInFront); ++i) {
-            red.SetPosition({0, 0, redInFront[i] ? -1.0f : 3.0f});
-            Frame();
-            Rgb centre = AtFraction(0.5f, 0.5f);
-            EXPECT_EQ(IsRed(centre), redInFront[i]) << "keep " << keep << " frame " << i;
-            EXPECT_EQ(IsGreen(centre), !redInFront[i]) << "keep " << keep << " frame " << i;
-            Rgb sky = AtFraction(0.5f, 0.02f);
-            EXPECT_GT(sky.b, sky.r) << "the sky where nothing stands, keep " << keep << " frame " << i;
-        }
+        EXPECT_EQ(draw(i), seen[i]) << "frame " << i << " differs from a clean picture of its scene";
     }
+    EXPECT_NE(seen[0], seen[1]) << "the boxes show";
 }
