@@ -9,6 +9,7 @@ void Material::Reflect(Reflector& r) {
     r.Field("emission", emission);
     r.Field("smoothness", smoothness);
     r.Field("unlit", unlit);
+    r.Field("softEdges", softEdges);
 }
 
 void Primitive::Reflect(Reflector& r) {

@@ -15,6 +15,9 @@ struct Material {
     Color emission{0, 0, 0, 1};
     float smoothness = 0.3f;
     bool unlit = false;
+    // Fades a translucent surface out where it turns edge-on to the view (the power of how squarely
+    // it faces the camera): a flattened sphere becomes a soft-edged wisp. 0: no fading.
+    float softEdges = 0;
     void Reflect(Reflector& r);
 };
 

@@ -7,6 +7,7 @@
 #include "game/gameplay/autopilot/AutoplaySession.h"
 #include "game/gameplay/space/Aircraft.h"
 #include "game/gameplay/space/BackgroundCamera.h"
+#include "game/gameplay/space/CloudLayer.h"
 #include "game/gameplay/space/Bullet.h"
 #include "game/gameplay/space/ColorBehaviour.h"
 #include "game/gameplay/space/DepthTexture.h"
@@ -116,6 +117,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<PlayerControl>();
     types.Register<BackgroundCamera>();
     types.Register<DepthTexture>();
+    types.Register<CloudLayer>();
     types.Register<Autopilot>();
     types.Register<AutoplaySession>();
     types.Register<ShopItemBar>();

@@ -10,7 +10,9 @@
 namespace engine::gl {
 namespace {
 
-enum Slot : GLuint { APosition = 0, ANormal = 1, ARow0 = 2, ARow1 = 3, ARow2 = 4, AColor = 5, AEmission = 6 };
+enum Slot : GLuint {
+    APosition = 0, ANormal = 1, ARow0 = 2, ARow1 = 3, ARow2 = 4, AColor = 5, AEmission = 6, ASoftEdges = 7
+};
 
 // Lit per vertex: the models are low-poly with flat faces, so per-vertex light looks the same as
 // per-pixel light while the fragment shader stays a copy, which keeps fill-rate-bound GPUs (and
@@ -23,6 +25,7 @@ in vec4 aRow1;
 in vec4 aRow2;
 in vec4 aColor;
 in vec4 aEmission;
+in float aSoftEdges;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -38,6 +41,7 @@ void main() {
     vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
     gl_Position = uViewProjection * vec4(world, 1.0);
     vec3 color;
+    float alpha = aColor.a;
     if (aEmission.a < 0.0) {
         color = aColor.rgb + aEmission.rgb;
     } else {
@@ -63,12 +67,13 @@ void main() {
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
         color += uHorizon * fresnel * uRim * (0.3 + 0.7 * ndl);
         color += aEmission.rgb;
+        if (aSoftEdges > 0.0) alpha *= pow(abs(dot(n, v)), aSoftEdges);
     }
     if (uFog.w > 0.5) {
         float f = clamp((distance(uCameraPosition, world) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
         color = mix(color, uHorizon, f);
     }
-    vColor = vec4(color, aColor.a);
+    vColor = vec4(color, alpha);
 }
 )";
 
@@ -102,7 +107,8 @@ Vector4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 GlMeshPass::GlMeshPass() {
     m_Program.Build("mesh", VertexShader, FragmentShader,
                     {{APosition, "aPosition"}, {ANormal, "aNormal"}, {ARow0, "aRow0"}, {ARow1, "aRow1"},
-                     {ARow2, "aRow2"}, {AColor, "aColor"}, {AEmission, "aEmission"}});
+                     {ARow2, "aRow2"}, {AColor, "aColor"}, {AEmission, "aEmission"},
+                     {ASoftEdges, "aSoftEdges"}});
     u.viewProjection = m_Program.Uniform("uViewProjection");
     u.cameraPosition = m_Program.Uniform("uCameraPosition");
     u.lightDirection = m_Program.Uniform("uLightDirection");
@@ -159,7 +165,7 @@ const GpuMesh* GlMeshPass::MeshFor(MeshRenderer& renderer) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t), data.indices.data(),
                      GL_STATIC_DRAW);
-        for (GLuint a = ARow0; a <= AEmission; ++a) {
+        for (GLuint a = ARow0; a <= ASoftEdges; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -219,6 +225,7 @@ void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
             e.instance.color = ToVec(mat->color);
             e.instance.emission = {mat->emission.r, mat->emission.g, mat->emission.b,
                                    mat->unlit ? -1.0f : math::Clamp01(mat->smoothness)};
+            e.instance.softEdges = std::max(mat->softEdges, 0.0f);
             m_Entries.push_back(e);
         }
     }
@@ -283,6 +290,7 @@ void GlMeshPass::Draw(const CameraFrame& camera, const Lighting* lighting, Rende
         glVertexAttribPointer(ARow2, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, row2));
         glVertexAttribPointer(AColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, color));
         glVertexAttribPointer(AEmission, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, emission));
+        glVertexAttribPointer(ASoftEdges, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), base + offsetof(Instance, softEdges));
         GLsizei count = static_cast<GLsizei>(j - i);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * 4), count);

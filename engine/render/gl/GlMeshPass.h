@@ -51,12 +51,13 @@ private:
         unsigned layerBit;
         bool mirrored;
     };
-    // One instance as the vertex shader reads it: the model matrix's three rows, the colour, and the
-    // emission with the smoothness (negative: unlit).
+    // One instance as the vertex shader reads it: the model matrix's three rows, the colour, the
+    // emission with the smoothness (negative: unlit), and how soft its edges are.
     struct Instance {
         Vector4 row0, row1, row2;
         Vector4 color;
         Vector4 emission;
+        float softEdges;
     };
     struct Entry {
         uint64_t key; // mesh, slot and mirroring; equal keys draw together
