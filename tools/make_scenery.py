@@ -66,9 +66,10 @@ ISLAND_SHAPES = [
      piece(CONE, (0.2, 0.02, -0.1), (0.34, 0.5, 0.3), 3, 6)],
 ]
 REEF = "#2a8fb4"
-SAND = "#d2bf8a"
+# Pale coral beaches and cool rock: nothing on the ground may pass for fire or smoke.
+SAND = "#cfd3d2"
 GREENS = ["#4f8f3a", "#437f33", "#5c9a43"]
-HILLS = ["#3d7532", "#7b7468"]
+HILLS = ["#3d7532", "#6d7479"]
 
 # Clouds in their own frame: flat in x-y, thin along z (the game turns z towards the earth), about 1
 # unit across; soft-edged, so each reads as a wisp rather than a lump.
