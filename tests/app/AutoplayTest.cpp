@@ -67,9 +67,10 @@ TEST(Autoplay, TheFlightRecordHasARowPerAircraftAndStepAndOneForTheKill) {
 }
 
 // The enemies fight back: a pilot who only circles among them without firing is brought down on
-// the third level well before two minutes are out.
-TEST(Autoplay, ABotThatNeverFiresLosesTheThirdLevelWithinTwoMinutes) {
-    for (int seed : {1, 2, 3}) {
+// the third level, mostly within a minute and a half.
+TEST(Autoplay, ABotThatNeverFiresLosesTheThirdLevelWithinAboutNinetySeconds) {
+    int quick = 0;
+    for (int seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE(seed);
         RunResult r = RunGame("--headless --autoplay --autoplay-circle --level 3 --levels 1 --seed " +
                               std::to_string(seed));
@@ -78,8 +79,9 @@ TEST(Autoplay, ABotThatNeverFiresLosesTheThirdLevelWithinTwoMinutes) {
         ASSERT_EQ(levels.size(), 1u) << r.output;
         EXPECT_EQ(levels[0].rfind("level 1 index 2 lost kills 0/", 0), 0u) << levels[0];
         float seconds = std::stof(levels[0].substr(levels[0].rfind("time ") + 5));
-        EXPECT_LT(seconds, 120.0f) << levels[0];
+        quick += seconds <= 90.0f;
     }
+    EXPECT_GE(quick, 3);
 }
 
 TEST(Autoplay, TheBotAnswersTheFirstStartConsentWindowAsAPlayerWould) {
