@@ -213,10 +213,10 @@ def missile_trail():
     short flame at the nozzle."""
     return {"name": "Trail", "id": "tail", "active": False, "position": [0, 0, -0.8],
             "components": [particles(
-                looping=True, duration=1, rateOverDistance=1.8, startLifetime=[1.4, 1.8], startSpeed=[0.2, 0.6],
-                startSize=[1.2, 1.5], startColor="#f6f7f8", drag=1.5, maxParticles=180,
+                looping=True, duration=1, rateOverDistance=1.5, startLifetime=[1.0, 1.3], startSpeed=[0.2, 0.6],
+                startSize=[1.2, 1.5], startColor="#f6f7f8", drag=1.5, maxParticles=120,
                 colorOverLifetime=fade((0, "#ffffffff"), (0.4, "#eceef0e0"), (1, "#dcdee000")),
-                sizeOverLifetime=[[0, 0.5], [0.15, 1], [1, 2.4]])],
+                sizeOverLifetime=[[0, 0.6], [0.15, 1], [1, 2.0]])],
             "children": [{"name": "Flame", "rotation": [0, 180, 0], "components": [particles(
                 looping=True, duration=1, shape=1, shapeAngle=8, rateOverTime=50, startLifetime=[0.08, 0.13],
                 startSpeed=[8, 12], startSize=[0.8, 1.1], startColor="#ffd27a", additive=True, stretch=0.04,
