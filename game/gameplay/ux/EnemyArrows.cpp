@@ -87,6 +87,19 @@ void EnemyArrows::PlaceHandler() {
             m_Shown.push_back({enemy, from + d * t, glm::degrees(std::atan2(d.y, d.x)), distance, enemy == locked});
         }
     }
+    // Drawn farthest first, so the nearest arrows, and the locked one above all, come out on top;
+    // where arrows crowd together (a group of enemies) only the nearest of them tells its distance.
+    std::stable_sort(m_Shown.begin(), m_Shown.end(), [](const Shown& a, const Shown& b) {
+        if (a.locked != b.locked) return b.locked;
+        return a.distance > b.distance;
+    });
+    m_Labelled.assign(m_Shown.size(), false);
+    for (size_t i = m_Shown.size(); i-- > 0;) {
+        bool crowded = false;
+        for (size_t j = i + 1; j < m_Shown.size() && !crowded; ++j)
+            crowded = m_Labelled[j] && glm::distance(m_Shown[i].position, m_Shown[j].position) < m_LabelSpacing;
+        m_Labelled[i] = !crowded;
+    }
     for (size_t i = 0; i < std::max(m_Shown.size(), m_Pool.size()); ++i) {
         if (i >= m_Shown.size()) {
             if (EnemyArrow* unused = m_Pool[i].get()) unused->gameObject().SetActive(false);
@@ -103,6 +116,7 @@ void EnemyArrows::PlaceHandler() {
             head->color = s.locked ? m_LockedColor : m_Color;
         }
         if (Text* label = arrow->m_Distance.get()) {
+            label->gameObject().SetActive(m_Labelled[i]);
             label->SetText(std::to_string(static_cast<int>(std::lround(s.distance))));
             label->color = s.locked ? m_LockedColor : m_Color;
             // Kept on the inner side of the head, whichever edge it sits on.

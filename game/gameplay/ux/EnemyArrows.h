@@ -44,6 +44,8 @@ public:
     float m_SeenMargin = 0.02f;
     // Canvas units at the top hidden under the kill panel: an enemy there is not seen.
     float m_CoveredTop = 190;
+    // Arrows closer together than this (canvas units) share one distance label, the nearest's.
+    float m_LabelSpacing = 110;
 
     // What the last placement showed, for whoever needs to know (tests, the bot's recorder).
     struct Shown {
@@ -54,6 +56,8 @@ public:
         bool locked;
     };
     const std::vector<Shown>& shown() const { return m_Shown; }
+    // Whether the arrow of shown()[i] tells its distance.
+    bool IsLabelled(size_t i) const { return i < m_Labelled.size() && m_Labelled[i]; }
 
     void Initialize() override;
     void OnDisable() override;
@@ -69,6 +73,7 @@ public:
         r.Field("m_InsetUpperRight", m_InsetUpperRight);
         r.Field("m_SeenMargin", m_SeenMargin);
         r.Field("m_CoveredTop", m_CoveredTop);
+        r.Field("m_LabelSpacing", m_LabelSpacing);
     }
 
 private:
@@ -76,6 +81,7 @@ private:
 
     std::vector<Ref<EnemyArrow>> m_Pool;
     std::vector<Shown> m_Shown;
+    std::vector<bool> m_Labelled;
 };
 
 } // namespace skyace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -160,6 +161,33 @@ TEST_F(FindingEnemiesTest, AnEnemyHiddenUnderTheKillPanelCountsAsOutOfView) {
     for (const auto& s : arrows->shown())
         if (s.enemy == Enemy(0)) pointedAt = AngleBetween(s.angle, 90) < 5;
     EXPECT_TRUE(pointedAt);
+}
+
+TEST_F(FindingEnemiesTest, AGroupOutOfViewGetsAnArrowEachButOnlyTheNearestTellsItsDistance) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    const size_t n = CurrentLevel()->EnemyList().size();
+    ASSERT_GE(n, 3u);
+    EnemyArrows* arrows = Arrows(*view);
+    Place(*Player(), {0, 0, 0}, {0, 0, 1});
+    // All but the last in a loose group far to the right, the nearest in the middle of it; the
+    // last alone to the left.
+    for (size_t i = 0; i + 1 < n; ++i) Place(*Enemy(i), {i == 1 ? 190.0f : 200.0f + 12.0f * i, 0, 3.0f * i}, {1, 0, 0});
+    Place(*Enemy(n - 1), {-220, 0, 0}, {1, 0, 0});
+    HoldEnemies();
+    Frames(1);
+    ASSERT_EQ(arrows->shown().size(), n);
+    std::vector<EnemyCombatAircraft*> labelled;
+    for (size_t i = 0; i < n; ++i)
+        if (arrows->IsLabelled(i)) labelled.push_back(arrows->shown()[i].enemy);
+    std::sort(labelled.begin(), labelled.end());
+    std::vector<EnemyCombatAircraft*> expected{Enemy(1), Enemy(n - 1)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(labelled, expected);
+    // The labels drawn are those.
+    size_t drawnLabels = 0;
+    for (EnemyArrow* a : arrows->GetComponentsInChildren<EnemyArrow>()) drawnLabels += a->m_Distance->gameObject().activeSelf();
+    EXPECT_EQ(drawnLabels, 2u);
 }
 
 TEST_F(FindingEnemiesTest, APlayerFlyingAwayFromTheFieldIsTurnedBackAndIsInsideWithinABoundedTime) {
