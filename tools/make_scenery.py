@@ -21,9 +21,9 @@ CONE = 3
 # top of the chase view.
 SEA_RADIUS = 430.0
 ALTITUDE = 105.0  # of the battle above the sea
-ISLANDS = 320
+ISLANDS = 280
 SHOALS = 200
-CLOUDS = 220
+CLOUDS = 160
 CLOUD_LAYER = (SEA_RADIUS + 25.0, SEA_RADIUS + 60.0)  # 45 to 80 below the aircraft
 
 

@@ -23,6 +23,7 @@ public:
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.35f, 0.6f, 0.9f, 1};
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    unsigned depthTextureCullingMask = 0xffffffffu; // of the layers it shows, those its depth texture holds
     bool isMain = false; // the scene's main camera
     bool fog = true;     // the scene's haze applies to what it shows (off for close-up views)
 

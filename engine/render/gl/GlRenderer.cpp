@@ -101,7 +101,7 @@ void GlRenderer::EnsureDepthTarget(int width, int height) {
     }
 }
 
-void GlRenderer::RenderDepthTexture(CameraFrame& f, int width, int height) {
+void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, int height) {
     constexpr int Reduction = 2;
     EnsureDepthTarget((width + Reduction - 1) / Reduction, (height + Reduction - 1) / Reduction);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Target.framebuffer);
@@ -113,7 +113,9 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, int width, int height) {
     glClearDepthf(1);
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
-    m_Meshes->DrawDepth(f, m_Stats);
+    CameraFrame depthFrame = f;
+    depthFrame.cullingMask &= layers;
+    m_Meshes->DrawDepth(depthFrame, m_Stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     f.depthTexture = m_Target.depth;
     f.depthTextureScale = 1.0f / Reduction;
@@ -201,7 +203,7 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int
     f.cullingMask = camera.cullingMask;
     ExtractFrustum(f);
 
-    if (camera.depthTextureMode == DepthTextureMode::Depth) RenderDepthTexture(f, width, height);
+    if (camera.depthTextureMode == DepthTextureMode::Depth) RenderDepthTexture(f, camera.depthTextureCullingMask, width, height);
     glViewport(f.x, f.y, f.width, f.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(f.x, f.y, f.width, f.height);

@@ -42,7 +42,7 @@ private:
         int width = 0, height = 0;
     };
     void RenderCamera(Camera& camera, const Lighting& lighting, int width, int height);
-    void RenderDepthTexture(CameraFrame& frame, int width, int height);
+    void RenderDepthTexture(CameraFrame& frame, unsigned layers, int width, int height);
     void EnsureDepthTarget(int width, int height);
     void ReleaseDepthTarget();
 

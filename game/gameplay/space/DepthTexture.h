@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 
@@ -11,7 +14,10 @@ class DepthTexture : public Component {
     SKY_TYPE(DepthTexture, Component)
 public:
     void Start() override;
+    void Reflect(Reflector& r) override;
     Ref<Camera> cam;
+    // Layers left out of the texture: far scenery that no effect comes near costs its fill for nothing.
+    std::vector<std::string> m_SkipLayers;
 };
 
 } // namespace skyace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
 #include "game/gameplay/space/BackgroundCamera.h"
 #include "game/gameplay/space/DepthTexture.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
@@ -23,7 +24,8 @@ protected:
             { "name": "Clouds", "id": "clouds", "children": [
               { "name": "Cloud0", "position": [50, -20, 0], "scale": [2, 2, 2] },
               { "name": "Cloud1", "position": [0, -30, 60] } ] } ]
-        }, { "name": "Camera", "components": [ { "type": "Camera" }, { "type": "DepthTexture" } ] } ])"));
+        }, { "name": "Camera", "components": [ { "type": "Camera" }, { "type": "DepthTexture" } ] },
+           { "name": "Far", "components": [ { "type": "Camera" }, { "type": "DepthTexture", "m_SkipLayers": ["Background"] } ] } ])"));
         background = m_Roots[1]->GetComponent<BackgroundCamera>();
     }
     // The player's aircraft at speed 20, heading along `heading`.
@@ -86,6 +88,11 @@ TEST_F(BackgroundTest, PlayTurnsTheCloudsToTheEarthAndScalesThemUpEachTime) {
 TEST_F(BackgroundTest, TheDepthTextureComponentSwitchesItsCameraToDepth) {
     auto* cam = m_Roots[2]->GetComponent<engine::Camera>();
     EXPECT_EQ(cam->depthTextureMode, engine::DepthTextureMode::Depth);
+    EXPECT_EQ(cam->depthTextureCullingMask, ~0u);
+    auto* far = m_Roots[3]->GetComponent<engine::Camera>();
+    EXPECT_EQ(far->depthTextureMode, engine::DepthTextureMode::Depth);
+    const unsigned background = engine::layers::Mask(engine::layers::NameToLayer("Background"));
+    EXPECT_EQ(far->depthTextureCullingMask, ~background) << "the far scenery is left out of its texture";
 }
 
 namespace {
