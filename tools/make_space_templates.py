@@ -141,7 +141,8 @@ def gun(tier, stats):
         "name": "Gun_%d" % tier,
         "components": [
             {"type": "Gun",
-             "weaponSettings": {"damage": round(3 + 8 * stats["Power"], 2),
+             # Damage grows steeply with power: the starting gun is mild, the better guns worth their price.
+             "weaponSettings": {"damage": round(16 * stats["Power"] - 1, 2),
                                 "delay": round(0.16 - 0.15 * stats["React"], 3), "speed": BULLET_SPEEDS[tier]},
              "gunSettings": {"bulletTemplate": {"asset": "Bullets/Bullet_%d" % tier}, "targetRadius": 2,
                              "destroyDelay": 1.2}},
@@ -347,9 +348,10 @@ def enemy():
 
 
 # Levels: half the side of the field and the enemies' loadouts (indices into ENEMIES). The fields stay
-# small enough for the enemies to meet the player soon; the counts reach the kills of every star.
+# small enough for the enemies to meet the player soon, the first one wider so that its rookies come
+# one or two at a time; the counts reach the kills of every star.
 LEVELS = [
-    (50, [0, 0, 0, 0]),
+    (80, [0, 0, 0, 0]),
     (50, [0, 1, 0, 0]),
     (50, [0, 1, 2, 0, 0]),
     (55, [1, 0, 1, 2, 0]),

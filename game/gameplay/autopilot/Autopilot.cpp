@@ -32,6 +32,23 @@ EnemyCombatAircraft* Autopilot::NearestEnemy(Level& level, Vector3 from) const {
     return best;
 }
 
+EnemyCombatAircraft* Autopilot::Chaser(Level& level, PlayerCombatAircraft& player) const {
+    const Vector3 position = player.transform().position();
+    const Vector3 heading = player.transform().forward();
+    const float aimed = std::cos(glm::radians(chaserAngle));
+    for (const auto& ref : level.EnemyList()) {
+        EnemyCombatAircraft* e = ref.get();
+        if (!e || e->IsDisposed()) continue;
+        Vector3 toUs = position - e->transform().position();
+        float d = glm::length(toUs);
+        if (d < 1e-3f || d > chaserRange) continue;
+        toUs /= d;
+        bool behind = glm::dot(heading, toUs) > 0; // flying away from it
+        if (behind && glm::dot(e->transform().forward(), toUs) >= aimed) return e;
+    }
+    return nullptr;
+}
+
 void Autopilot::Steer(PlayerControl* control, Vector2 stick) {
     m_Stick = stick;
     if (DynamicJoystick* j = control->joystick()) j->Deflect(stick);
@@ -75,8 +92,13 @@ void Autopilot::Fight(PlayerControl* control, PlayerCombatAircraft* player, Leve
         m_Extending = extendTime;
     }
     m_Extending = std::max(0.0f, m_Extending - dt);
-    // Sitting on an enemy's tail at its own speed, the bullets leave ahead of it: open the range.
-    if (enemy && m_Extending <= 0 && glm::distance(enemy->transform().position(), position) < tooClose)
+    // Flying away from an enemy on its tail only holds the bot in its sights: it turns in instead.
+    if (Chaser(level, *player)) m_Extending = 0;
+    // Sitting on an enemy's tail at its own speed, the bullets leave ahead of it: open the range. An
+    // enemy that close behind is another matter: running straight ahead of its guns is the worst
+    // answer, so the bot keeps turning in on it.
+    if (enemy && m_Extending <= 0 && glm::distance(enemy->transform().position(), position) < tooClose &&
+        glm::dot(player->transform().forward(), enemy->transform().position() - position) > 0)
         m_Extending = extendTime;
     if (!enemy) {
         goal = Vector3(0) - position; // back toward the middle of the field
@@ -136,6 +158,8 @@ void Autopilot::Reflect(Reflector& r) {
     r.Field("chaseLimit", chaseLimit);
     r.Field("extendTime", extendTime);
     r.Field("tooClose", tooClose);
+    r.Field("chaserRange", chaserRange);
+    r.Field("chaserAngle", chaserAngle);
     r.Field("circleOnly", circleOnly);
     r.Field("circleRadius", circleRadius);
 }

@@ -13,7 +13,8 @@ class PlayerControl;
 // has: it pushes the on-screen stick (or, with no stick on screen, hands the same report to the
 // player control), holds the gun's trigger while its aircraft has a target in range, and launches
 // a missile now and then at a locked target. It chases the nearest enemy, leading it by the bullets'
-// flight time, and now and then breaks off a chase that goes nowhere.
+// flight time, and now and then breaks off a chase that goes nowhere, though never with an enemy on
+// its tail.
 //
 // With `circleOnly` it is a pilot who never fights back: it flies to the nearest enemy and circles
 // it at `circleRadius` without touching either trigger, which shows how long the enemies take to
@@ -29,6 +30,8 @@ public:
     float chaseLimit = 5;         // seconds of chasing without a lock before it breaks off
     float extendTime = 2.5f;      // seconds it then flies away to come back at a better angle
     float tooClose = 10;          // an enemy this close makes it break off too
+    float chaserRange = 35;       // an enemy this close behind, its nose at most chaserAngle degrees
+    float chaserAngle = 15;       // off the bot, is on its tail
     bool circleOnly = false;      // circle the nearest enemy and never fire
     float circleRadius = 18;      // how far from that enemy it circles
 
@@ -43,6 +46,8 @@ private:
     void Fight(PlayerControl* control, PlayerCombatAircraft* player, Level& level);
     void Circle(PlayerControl* control, PlayerCombatAircraft& player, Level& level);
     EnemyCombatAircraft* NearestEnemy(Level& level, Vector3 from) const;
+    // An enemy on the bot's tail with its nose on it, if any.
+    EnemyCombatAircraft* Chaser(Level& level, PlayerCombatAircraft& player) const;
     void Steer(PlayerControl* control, Vector2 stick);
 
     Ref<PlayerCombatAircraft> m_Flying; // the aircraft the trigger state below belongs to
