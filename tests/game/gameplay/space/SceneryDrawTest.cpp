@@ -16,6 +16,7 @@
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/PlayerControl.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace skyace;
@@ -38,6 +39,10 @@ protected:
             if (EnemyCombatAircraft* enemy = e.get()) enemy->gameObject().SetActive(false);
         player = level->Player();
         ASSERT_NE(player, nullptr);
+        // No turning back at the field's edge: the flight goes straight on, far from where it began.
+        auto* control = player->GetComponentInParent<PlayerControl>();
+        ASSERT_NE(control, nullptr);
+        control->fieldEdge().margin = 1e6f;
         scenery = scene().Find("Scenery");
         ASSERT_NE(scenery, nullptr);
         clouds = scenery->GetComponentInChildren<CloudLayer>();
@@ -98,6 +103,7 @@ protected:
 } // namespace
 
 TEST_P(SceneryDrawTest, AStraightFlightOfTwoMinutesAlwaysHasGroundAndSeaBelow) {
+    const engine::Vector3 start = player->transform().position(), heading = player->transform().forward();
     int shotsWithLand = 0, shots = 0;
     for (float at : {2.0f, 20.0f, 40.0f, 60.0f, 80.0f, 100.0f, 120.0f}) {
         FlyUntil(at);
@@ -137,6 +143,8 @@ TEST_P(SceneryDrawTest, AStraightFlightOfTwoMinutesAlwaysHasGroundAndSeaBelow) {
         EXPECT_LT(LargestCloudShare(), 0.2f) << "a cloud is a patch the aircraft passes over, not a fog";
     }
     EXPECT_GE(shotsWithLand, shots - 2) << "islands pass beneath";
+    EXPECT_GT(glm::distance(player->transform().position(), start), 1000) << "a long way from the start";
+    EXPECT_NEAR(glm::dot(player->transform().forward(), heading), 1, 1e-3) << "on the heading it started with";
 }
 
 TEST_P(SceneryDrawTest, NoCloudCoversMoreThanAFifthOfTheScreenInAnyBattle) {
