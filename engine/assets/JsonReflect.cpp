@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -229,9 +230,18 @@ void JsonReadReflector::EndRecord() {
 double JsonWriteReflector::ShortestDouble(float v) {
     if (!std::isfinite(v)) return v;
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof(buf) - 1, v);
     if (ec != std::errc()) return v;
     *end = '\0';
+#else
+    // A standard library without floating-point to_chars (the browser build's): the fewest
+    // significant digits that read back as the same float, which is what to_chars writes.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof(buf), "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+#endif
     return std::strtod(buf, nullptr);
 }
 

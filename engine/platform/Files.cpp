@@ -12,6 +12,19 @@
 
 namespace engine::files {
 
+namespace {
+WriteObserver& Observer() {
+    static WriteObserver observer;
+    return observer;
+}
+} // namespace
+
+void SetWriteObserver(WriteObserver observer) { Observer() = std::move(observer); }
+
+void NotifyWritten(const std::string& path) {
+    if (Observer()) Observer()(path);
+}
+
 std::optional<std::string> ReadText(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -44,6 +57,7 @@ void WriteTextAtomic(const std::string& path, const std::string& text) {
         std::remove(tmp.c_str());
         throw std::runtime_error("cannot replace '" + path + "': " + std::strerror(err));
     }
+    NotifyWritten(path);
 }
 
 bool Exists(const std::string& path) {

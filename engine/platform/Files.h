@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,11 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error 
 // Atomic whole-file write: a temporary file beside the target, flushed, then renamed over it, so an
 // interrupted write never leaves a truncated file. Throws std::runtime_error on failure.
 void WriteTextAtomic(const std::string& path, const std::string& text);
+// Called with the path after every completed write (WriteTextAtomic, and appends that report
+// through NotifyWritten): the browser build copies the written file to its persistent storage.
+using WriteObserver = std::function<void(const std::string& path)>;
+void SetWriteObserver(WriteObserver observer);
+void NotifyWritten(const std::string& path);
 bool Exists(const std::string& path);
 // Joins a directory and a file name with one separator.
 std::string Join(const std::string& dir, const std::string& name);

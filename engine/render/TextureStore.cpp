@@ -1,6 +1,7 @@
 #include "engine/render/TextureStore.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {

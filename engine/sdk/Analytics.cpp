@@ -80,8 +80,12 @@ void Analytics::Send(const Event& e) {
         nlohmann::json record = nlohmann::json::parse(e.record, nullptr, false);
         j["record"] = record.is_discarded() ? nlohmann::json(e.record) : record;
     }
-    std::ofstream out(m_File, std::ios::app);
-    if (out) out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    {
+        std::ofstream out(m_File, std::ios::app);
+        if (!out) return;
+        out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+    files::NotifyWritten(m_File);
 }
 
 } // namespace engine::sdk

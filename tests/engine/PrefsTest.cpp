@@ -54,6 +54,19 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     EXPECT_THROW(files::WriteTextAtomic(dir.File("no/such/dir/a.save"), "x"), std::runtime_error);
 }
 
+TEST(Files, TheWriteObserverHearsEveryCompletedWriteAndNoFailedOne) {
+    TempDir dir;
+    std::vector<std::string> heard;
+    files::SetWriteObserver([&](const std::string& path) { heard.push_back(path); });
+    std::string path = dir.File("a.save");
+    files::WriteTextAtomic(path, "first");
+    EXPECT_THROW(files::WriteTextAtomic(dir.File("no/such/dir/a.save"), "x"), std::runtime_error);
+    files::NotifyWritten(dir.File("log.jsonl"));
+    files::SetWriteObserver(nullptr);
+    files::WriteTextAtomic(path, "second"); // nobody listens any more
+    EXPECT_EQ(heard, (std::vector<std::string>{path, dir.File("log.jsonl")}));
+}
+
 TEST(Files, DefaultDataDirectoryFollowsXdgAndIgnoresARelativeOne) {
     TempDir dir;
     const char* old = std::getenv("XDG_DATA_HOME");

@@ -58,7 +58,7 @@ void MainView::DamageHandler(float armor, float total) {
     if (!overlay) return;
     Color c = overlay->color;
     float lost = total != 0 ? (total - armor) / total : 0;
-    m_Color = Color(c.r, c.g, c.b, lost);
+    m_Color = Color{c.r, c.g, c.b, lost};
     overlay->color = m_Color;
     engine::tween::Fade(*overlay, 0, DamageFadeDuration);
 }
