@@ -155,9 +155,9 @@ struct VertexHash {
         uint32_t bits[6];
         std::memcpy(bits, &v.position, 12);
         std::memcpy(bits + 3, &v.normal, 12);
-        size_t h = 1469598103934665603ull;
+        uint64_t h = 1469598103934665603ull; // 64-bit FNV-1a, also where size_t is 32 bits (the browser)
         for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-        return h;
+        return static_cast<size_t>(h);
     }
 };
 

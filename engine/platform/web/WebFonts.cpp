@@ -16,14 +16,14 @@
 EM_JS(int, skyace_draw_glyph, (unsigned cp, int px, int bold, int* box, unsigned char* out, int cap), {
     const size = px * 3 + 4;
     let c = Module.skyaceGlyphCanvas;
-    if (!c) c = Module.skyaceGlyphCanvas = document.createElement('canvas');
+    if (!c) c = Module.skyaceGlyphCanvas = document.createElement("canvas");
     c.width = size;
     c.height = size;
-    const g = c.getContext('2d', {willReadFrequently : true});
+    const g = c.getContext("2d", {willReadFrequently : true});
     g.clearRect(0, 0, size, size);
-    g.font = (bold ? 'bold ' : '') + px + 'px SkyaceSans, sans-serif';
-    g.fillStyle = '#fff';
-    g.textBaseline = 'alphabetic';
+    g.font = (bold ? "bold " : "") + px + "px SkyaceSans, sans-serif";
+    g.fillStyle = "#fff";
+    g.textBaseline = "alphabetic";
     const ox = px, oy = px * 2;
     g.fillText(String.fromCodePoint(cp), ox, oy);
     const d = g.getImageData(0, 0, size, size).data;
