@@ -13,6 +13,7 @@
 #include "app/LevelStart.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/audio/web/WebAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebBackend.h"
 #include "engine/platform/web/WebStorage.h"
@@ -96,6 +97,7 @@ void Start() {
         g->engine = std::make_unique<engine::Engine>(eo);
         skyace::RegisterGameTypes(g->engine->types());
         g->backend = std::make_unique<engine::WebBackend>("#canvas");
+        g->engine->SetAudio(engine::CreateWebAudio());
         g->engine->LoadScene("Game");
         g->benchFrames = QueryInt("bench");
         if (g->benchFrames > 0) {

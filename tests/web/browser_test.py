@@ -2,7 +2,7 @@
 """The browser build played in headless Chromium, driven over its DevTools protocol.
 
 Opens the page at a phone's portrait size with touch, waits for the hangar, answers the consent
-window and taps Start with touches, holds the stick with one finger while another holds the gun,
+window and taps Start with touches (the first one lets the sound start), holds the stick with one finger while another holds the gun,
 checks on screenshots that the hangar and the battle are drawn, reloads, and checks that the coins
 and the consent answer came back from the browser's storage. Screenshots go to the artefact folder.
 
@@ -222,9 +222,12 @@ def play(browser, url, artifacts):
     rows = browser.screenshot(os.path.join(artifacts, "web-consent.png"))
     colours, _ = region_stats(rows, 0, 0, WIDTH, HEIGHT)
     assert colours > 12, f"the consent window over the hangar is drawn ({colours} colours)"
+    assert browser.dt.evaluate("AL.currentCtx !== null"), "the page opened the browser's audio"
     browser.tap("Accept")
     browser.wait_for("!JSON.parse(Module.ccall('skyace_probe','string',['string'],['Accept'])).active", 10,
                      "the consent window to close after a touch")
+    # Browsers hold sound back until the player touches the page; the first touch lets it play.
+    browser.wait_for("AL.currentCtx.audioCtx.state === 'running'", 5, "the sound to start with the first touch")
 
     rows = browser.screenshot(os.path.join(artifacts, "web-hangar.png"))
     colours, _ = region_stats(rows, 0, 0, WIDTH, HEIGHT)
