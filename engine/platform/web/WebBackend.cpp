@@ -185,13 +185,45 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* p) {
 }
 
 EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* p) {
-    static_cast<WebBackend*>(p)->m_Lifecycle.push_back(e->hidden ? Lifecycle::Hide : Lifecycle::Show);
+    static_cast<WebBackend*>(p)->OnLifecycle(e->hidden ? Lifecycle::Hide : Lifecycle::Show);
     return EM_FALSE;
 }
 
 EM_BOOL WebBackend::OnFocus(int type, const EmscriptenFocusEvent*, void* p) {
-    static_cast<WebBackend*>(p)->m_Lifecycle.push_back(type == EMSCRIPTEN_EVENT_BLUR ? Lifecycle::Blur : Lifecycle::Focus);
+    static_cast<WebBackend*>(p)->OnLifecycle(type == EMSCRIPTEN_EVENT_BLUR ? Lifecycle::Blur : Lifecycle::Focus);
     return EM_FALSE;
+}
+
+void WebBackend::OnLifecycle(Lifecycle l) {
+    if (m_Engine) Apply(*m_Engine, l);
+    else m_Lifecycle.push_back(l);
+}
+
+void WebBackend::Apply(Engine& engine, Lifecycle l) {
+    switch (l) {
+    case Lifecycle::Blur:
+        engine.input().ReleaseAll(); // their key-up events go to whoever has the focus now
+        engine.SetFocus(false);
+        break;
+    case Lifecycle::Focus:
+        if (!m_Suspended) engine.SetFocus(true);
+        break;
+    case Lifecycle::Hide:
+        // As on phones: focus goes first (the storages save), then the pause.
+        if (m_Suspended) break;
+        m_Suspended = true;
+        engine.input().ReleaseAll();
+        engine.SetFocus(false);
+        engine.SetPause(true);
+        break;
+    case Lifecycle::Show:
+        if (!m_Suspended) break;
+        m_Suspended = false;
+        engine.SetPause(false);
+        engine.SetFocus(true);
+        m_LastFrame = emscripten_get_now(); // the time away is not game time
+        break;
+    }
 }
 
 bool WebBackend::PumpEvents(Engine& engine) {
@@ -199,32 +231,8 @@ bool WebBackend::PumpEvents(Engine& engine) {
     Vector2 size = DrawableSize();
     Camera::ScreenSize() = size;
     engine.input().screenSize = size;
-    for (Lifecycle l : m_Lifecycle) {
-        switch (l) {
-        case Lifecycle::Blur:
-            engine.input().ReleaseAll(); // their key-up events go to whoever has the focus now
-            engine.SetFocus(false);
-            break;
-        case Lifecycle::Focus:
-            if (!m_Suspended) engine.SetFocus(true);
-            break;
-        case Lifecycle::Hide:
-            // As on phones: focus goes first (the storages save), then the pause.
-            if (m_Suspended) break;
-            m_Suspended = true;
-            engine.input().ReleaseAll();
-            engine.SetFocus(false);
-            engine.SetPause(true);
-            break;
-        case Lifecycle::Show:
-            if (!m_Suspended) break;
-            m_Suspended = false;
-            engine.SetPause(false);
-            engine.SetFocus(true);
-            m_LastFrame = emscripten_get_now(); // the time away is not game time
-            break;
-        }
-    }
+    m_Engine = &engine;
+    for (Lifecycle l : m_Lifecycle) Apply(engine, l);
     m_Lifecycle.clear();
     for (auto& [key, down] : m_Keys) engine.input().SetKey(key, down);
     m_Keys.clear();

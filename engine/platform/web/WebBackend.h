@@ -45,9 +45,13 @@ private:
     // A point in the canvas's CSS pixels (from its top-left) in drawing-buffer pixels, bottom-left origin.
     Vector2 ToDrawable(double cssX, double cssY) const;
     int FingerSlot(int identifier, bool claim);
+    enum class Lifecycle { Blur, Focus, Hide, Show };
+    // Applied at once once an engine runs: a page being closed gets no further frame, and hiding
+    // it must still save.
+    void OnLifecycle(Lifecycle l);
+    void Apply(Engine& engine, Lifecycle l);
 
     enum class Source { None, Mouse, Touch };
-    enum class Lifecycle { Blur, Focus, Hide, Show };
 
     std::string m_Canvas;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_Context = 0;
@@ -56,7 +60,8 @@ private:
     // Events arrive between frames; they are handed to the engine after its frame begins.
     std::vector<PointerEvent> m_Pointers;
     std::vector<std::pair<Key, bool>> m_Keys;
-    std::vector<Lifecycle> m_Lifecycle;
+    std::vector<Lifecycle> m_Lifecycle; // before the first frame
+    Engine* m_Engine = nullptr;         // the engine of the last frame
     Source m_Active = Source::None;
     static constexpr int MaxFingers = 10;
     int m_Fingers[MaxFingers] = {};
