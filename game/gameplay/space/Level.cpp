@@ -96,11 +96,12 @@ void Level::ApplyKill(Aircraft* owner, Aircraft* value) {
             if (GAProvider* ga = Analytics()) ga->Kill(storage->Data().Kills);
             storage->Apply();
         }
-        OnChange.Raise(*this);
     } else if (valueRef && dynamic_cast<PlayerCombatAircraft*>(valueRef.get())) {
         if (GAProvider* ga = Analytics()) ga->LevelFail(Index);
         Complete(true);
     }
+    // An enemy shot down by another still leaves one enemy fewer to show.
+    if (enemyKilled) OnChange.Raise(*this);
     if (m_Enemies.empty()) {
         if (GAProvider* ga = Analytics()) ga->LevelComplete(Index);
         Complete(false);

@@ -26,6 +26,52 @@ ScreenPoint Project(const engine::Camera& cam, Vector3 world, Vector2 size) {
     if (p.z > 1e-3f) return {s / p.z, true};
     return {s * 1e4f, false};
 }
+
+// The inset edge as one line, counter-clockwise from its lower-left corner: bottom, right, top, left.
+struct Perimeter {
+    Vector2 lo, hi;
+    float w() const { return hi.x - lo.x; }
+    float h() const { return hi.y - lo.y; }
+    float length() const { return 2 * (w() + h()); }
+    float At(Vector2 p) const {
+        const float d[4] = {std::abs(p.y - lo.y), std::abs(p.x - hi.x), std::abs(p.y - hi.y), std::abs(p.x - lo.x)};
+        int e = static_cast<int>(std::min_element(d, d + 4) - d);
+        switch (e) {
+        case 0: return p.x - lo.x;
+        case 1: return w() + (p.y - lo.y);
+        case 2: return w() + h() + (hi.x - p.x);
+        default: return 2 * w() + h() + (hi.y - p.y);
+        }
+    }
+    Vector2 Point(float s) const {
+        s = std::clamp(s, 0.0f, length());
+        if (s <= w()) return {lo.x + s, lo.y};
+        if (s <= w() + h()) return {hi.x, lo.y + s - w()};
+        if (s <= 2 * w() + h()) return {hi.x - (s - w() - h()), hi.y};
+        return {lo.x, hi.y - (s - 2 * w() - h())};
+    }
+    // The stretches of the line inside `r` (min, max corners).
+    void Blocked(Vector2 rmin, Vector2 rmax, std::vector<std::pair<float, float>>& out) const {
+        // Bottom and top run along x, right and left along y.
+        auto span = [&](float a, float b, float min, float max) { return std::pair{std::max(a, min), std::min(b, max)}; };
+        if (rmin.y <= lo.y && lo.y <= rmax.y) {
+            auto [a, b] = span(rmin.x, rmax.x, lo.x, hi.x);
+            if (a <= b) out.push_back({a - lo.x, b - lo.x});
+        }
+        if (rmin.x <= hi.x && hi.x <= rmax.x) {
+            auto [a, b] = span(rmin.y, rmax.y, lo.y, hi.y);
+            if (a <= b) out.push_back({w() + a - lo.y, w() + b - lo.y});
+        }
+        if (rmin.y <= hi.y && hi.y <= rmax.y) {
+            auto [a, b] = span(rmin.x, rmax.x, lo.x, hi.x);
+            if (a <= b) out.push_back({w() + h() + hi.x - b, w() + h() + hi.x - a});
+        }
+        if (rmin.x <= lo.x && lo.x <= rmax.x) {
+            auto [a, b] = span(rmin.y, rmax.y, lo.y, hi.y);
+            if (a <= b) out.push_back({2 * w() + h() + hi.y - b, 2 * w() + h() + hi.y - a});
+        }
+    }
+};
 } // namespace
 
 void EnemyArrows::Initialize() {
@@ -64,8 +110,8 @@ void EnemyArrows::PlaceHandler() {
             ScreenPoint p = Project(*cam, player->transform().position(), size);
             if (p.inFront) from = p.at;
         }
-        const Vector2 lo = -size * 0.5f + m_InsetLowerLeft;
-        const Vector2 hi = size * 0.5f - m_InsetUpperRight;
+        const Vector2 lo = m_Lo = -size * 0.5f + m_InsetLowerLeft;
+        const Vector2 hi = m_Hi = size * 0.5f - m_InsetUpperRight;
         from = glm::clamp(from, lo, hi);
         const Vector2 seen = size * (0.5f + m_SeenMargin);
         Aircraft* locked = playerInPlay ? player->Target() : nullptr;
@@ -100,6 +146,7 @@ void EnemyArrows::PlaceHandler() {
             crowded = m_Labelled[j] && glm::distance(m_Shown[i].position, m_Shown[j].position) < m_LabelSpacing;
         m_Labelled[i] = !crowded;
     }
+    SpreadAlongEdge(m_Lo, m_Hi);
     for (size_t i = 0; i < std::max(m_Shown.size(), m_Pool.size()); ++i) {
         if (i >= m_Shown.size()) {
             if (EnemyArrow* unused = m_Pool[i].get()) unused->gameObject().SetActive(false);
@@ -124,6 +171,56 @@ void EnemyArrows::PlaceHandler() {
             // Wider across than up and down: the digits run sideways.
             if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition({-std::cos(a) * 88.0f, -std::sin(a) * 66.0f});
         }
+    }
+}
+
+void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {
+    if (m_Shown.empty() || hi.x <= lo.x || hi.y <= lo.y) return;
+    const Perimeter edge{lo, hi};
+    auto* rect = GetComponent<RectTransform>();
+    std::vector<std::pair<float, float>> blocked;
+    for (const auto& keep : m_KeepClear) {
+        RectTransform* r = keep.get();
+        if (!r || !rect || !r->gameObject().activeInHierarchy()) continue;
+        Vector3 corners[4];
+        r->GetWorldCorners(corners);
+        Vector2 a = rect->WorldToLocal(corners[0]), b = rect->WorldToLocal(corners[2]);
+        edge.Blocked(glm::min(a, b) - m_Radius, glm::max(a, b) + m_Radius, blocked);
+    }
+    std::sort(blocked.begin(), blocked.end());
+    std::vector<std::pair<float, float>> merged;
+    for (const auto& b : blocked) {
+        if (!merged.empty() && b.first <= merged.back().second) merged.back().second = std::max(merged.back().second, b.second);
+        else merged.push_back(b);
+    }
+    const float length = edge.length();
+    // Out of a blocked stretch by its nearer end (one that stays on the line); forward only: past it.
+    auto clear = [&](float s, bool forwardOnly) {
+        // Pushed past the line's end, an arrow carries on from its start.
+        const float lap = std::floor(s / length) * length;
+        s -= lap;
+        for (const auto& [a, b] : merged) {
+            if (s <= a || s >= b) continue;
+            bool back = !forwardOnly && a > 0 && (s - a < b - s || b >= length);
+            s = back ? a : b;
+        }
+        return s + lap;
+    };
+    std::vector<std::pair<float, size_t>> order;
+    for (size_t i = 0; i < m_Shown.size(); ++i) order.push_back({clear(edge.At(m_Shown[i].position), false), i});
+    std::sort(order.begin(), order.end());
+    float last = -std::numeric_limits<float>::max();
+    for (auto& [s, i] : order) {
+        s = std::max(s, last + m_Spacing);
+        // Pushed into a blocked stretch by its neighbour: past it.
+        for (float before = -1; before != s;) {
+            before = s;
+            s = clear(s, true);
+            // Round a corner the straight gap is shorter than the way along the edge.
+            while (last > -length && glm::distance(edge.Point(std::fmod(s, length)), edge.Point(std::fmod(last, length))) < m_Spacing) s += 4;
+        }
+        last = s;
+        m_Shown[i].position = edge.Point(std::fmod(s, length));
     }
 }
 

@@ -46,6 +46,12 @@ public:
     float m_CoveredTop = 190;
     // Arrows closer together than this (canvas units) share one distance label, the nearest's.
     float m_LabelSpacing = 110;
+    // Rectangles the arrows keep out of (the buttons, the stick's hint): an arrow that would sit on
+    // one slides along the edge past it. Arrows also keep this far apart (centre to centre, canvas
+    // units), and this far from a kept-clear rectangle's border.
+    std::vector<Ref<RectTransform>> m_KeepClear;
+    float m_Spacing = 100;
+    float m_Radius = 60;
 
     // What the last placement showed, for whoever needs to know (tests, the bot's recorder).
     struct Shown {
@@ -74,14 +80,20 @@ public:
         r.Field("m_SeenMargin", m_SeenMargin);
         r.Field("m_CoveredTop", m_CoveredTop);
         r.Field("m_LabelSpacing", m_LabelSpacing);
+        r.Field("m_KeepClear", m_KeepClear);
+        r.Field("m_Spacing", m_Spacing);
+        r.Field("m_Radius", m_Radius);
     }
 
 private:
     EnemyArrow* ArrowAt(size_t i);
+    // Slides the arrows along the inset edge [lo, hi] out of the kept-clear rectangles and apart.
+    void SpreadAlongEdge(Vector2 lo, Vector2 hi);
 
     std::vector<Ref<EnemyArrow>> m_Pool;
     std::vector<Shown> m_Shown;
     std::vector<bool> m_Labelled;
+    Vector2 m_Lo{0}, m_Hi{0}; // the inset edge of the last placement
 };
 
 } // namespace skyace

@@ -18,11 +18,12 @@ void MainView::Start() {
     Level* loaded = nullptr;
     if (LevelSpace* space = Entities().Get<LevelSpace>()) loaded = space->LoadLevel();
     else engine::Log::Error("MainView: the scene has no LevelSpace, so there is no level to fly");
-    Level* level = Entities().Get<Level>();
-    if (!level) level = loaded;
+    // The level just loaded, not one of a battle still fading out.
+    Level* level = loaded ? loaded : Entities().Get<Level>();
     if (level) {
         m_Level = Ref<Level>(level);
         level->OnChange.Add(this, &MainView::ChangeHandler);
+        ChangeHandler(*level);
     }
     if (PlayerCombatAircraft* player = Entities().Get<PlayerCombatAircraft>()) {
         m_Player = Ref<PlayerCombatAircraft>(player);

@@ -190,6 +190,47 @@ TEST_F(FindingEnemiesTest, AGroupOutOfViewGetsAnArrowEachButOnlyTheNearestTellsI
     EXPECT_EQ(drawnLabels, 2u);
 }
 
+TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEachOther) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    const size_t n = CurrentLevel()->EnemyList().size();
+    ASSERT_GE(n, 3u);
+    EnemyArrows* arrows = Arrows(*view);
+    auto* area = arrows->GetComponent<engine::RectTransform>();
+    ASSERT_EQ(arrows->m_KeepClear.size(), 3u);
+    struct Case {
+        const char* where;
+        Vector3 first, step; // enemy i at first + i * step
+    };
+    const Case cases[] = {
+        {"a fan toward the lower right, under the buttons", {160, 0, -30}, {0, 0, -25}},
+        {"a tight group low and to the left, over the stick hint", {-140, 0, -120}, {-4, 0, -3}},
+        {"a tight group straight down", {0, 0, -260}, {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Place(*Player(), {0, 0, 0}, {0, 0, 1});
+        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), c.first + c.step * static_cast<float>(i), {1, 0, 0});
+        HoldEnemies();
+        Frames(2);
+        const auto& shown = arrows->shown();
+        ASSERT_EQ(shown.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector2 p = shown[i].position;
+            for (const auto& keep : arrows->m_KeepClear) {
+                if (!keep->gameObject().activeInHierarchy()) continue; // the hint, after the first battle
+                engine::Vector3 corners[4];
+                keep->GetWorldCorners(corners);
+                Vector2 a = area->WorldToLocal(corners[0]), b = area->WorldToLocal(corners[2]);
+                // The arrow's disc (half its drawn size) stays off the rectangle.
+                Vector2 nearest = glm::clamp(p, glm::min(a, b), glm::max(a, b));
+                EXPECT_GE(glm::distance(p, nearest), 42.0f) << keep->gameObject().name << " at " << p.x << "," << p.y;
+            }
+            for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::distance(p, shown[j].position), arrows->m_Spacing - 0.5f) << i << " and " << j;
+        }
+    }
+}
+
 TEST_F(FindingEnemiesTest, APlayerFlyingAwayFromTheFieldIsTurnedBackAndIsInsideWithinABoundedTime) {
     MainView* view = Fly(0);
     ASSERT_NE(view, nullptr);

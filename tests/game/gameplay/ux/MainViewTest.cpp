@@ -52,6 +52,22 @@ TEST_F(MainViewTest, EachKillReplaysItsLabelAndPastTheLastNoneIsShown) {
     }
 }
 
+TEST_F(MainViewTest, AnEnemyShotDownByAnotherLeavesOneEnemyFewerOnTheBarAndNoKill) {
+    MainView* view = Fly(1); // four enemies
+    Level* level = CurrentLevel();
+    ASSERT_GE(level->EnemyList().size(), 2u);
+    EnemyCombatAircraft* shooter = level->EnemyList()[0].get();
+    EnemyCombatAircraft* victim = level->EnemyList()[1].get();
+    victim->ApplyImpact(Hit(1e6f, shooter));
+    EXPECT_EQ(view->m_KillsField->text, "0");
+    EXPECT_EQ(view->m_TargetField->text, std::to_string(level->Enemies()));
+    EXPECT_EQ(level->Enemies(), 3);
+    // The player's kill after it counts on both.
+    Kill(level->EnemyList().front().get());
+    EXPECT_EQ(view->m_KillsField->text, "1");
+    EXPECT_EQ(view->m_TargetField->text, "2");
+}
+
 TEST_F(MainViewTest, AHitFlashesTheScreenByTheArmourLostAndFadesIn06Seconds) {
     MainView* view = Fly(0);
     view->DamageHandler(25, 100);
