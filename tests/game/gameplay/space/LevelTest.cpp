@@ -137,7 +137,8 @@ TEST_F(LevelTest, AnEnemyDownedByAnotherEnemyLeavesWithoutAKill) {
     Kill(enemies[0].get(), enemies[1].get());
     EXPECT_EQ(level->Enemies(), 1);
     EXPECT_EQ(level->Kills(), 0);
-    EXPECT_EQ(changes, (std::vector<int>{0}));
+    // Changed all the same: one enemy fewer for the top bar to show.
+    EXPECT_EQ(changes, (std::vector<int>{0, 0}));
     EXPECT_EQ(Player().Data().Kills, 0);
     Frames(1);
     EXPECT_EQ(level->SpaceObjects().size(), 2u); // it left the list on destruction
