@@ -3,8 +3,8 @@
 
 Opens the page at a phone's portrait size with touch, waits for the hangar, answers the consent
 window and taps Start with touches (the first one lets the sound start), holds the stick with one finger while another holds the gun,
-checks on screenshots that the hangar and the battle are drawn, reloads, and checks that the coins
-and the consent answer came back from the browser's storage. Screenshots go to the artefact folder.
+checks on screenshots that the hangar and the battle are drawn, hides the page (which saves),
+reloads, and checks that the coins' save and the consent answer came back from the browser's storage. Screenshots go to the artefact folder.
 
   tests/web/browser_test.py [--site build/web/site] [--artifacts DIR] [--bench N]
 
@@ -265,12 +265,26 @@ def play(browser, url, artifacts):
     assert knob_c[0] > base_c[0] + 2 and knob_c[1] > base_c[1] + 2, \
         f"the held stick is pushed up-right while the second finger fires ({knob_c} vs {base_c})"
 
-    # Everything the player did so far is in the browser's storage once its copy has finished.
-    browser.wait_for("Module.skyaceSyncs > 0 && Module.skyaceSyncIdle()", 10, "the save to reach IndexedDB")
+    # The player switches away, as on a phone: the hidden page saves, and the browser's storage has it
+    # once its copy has finished. (Headless Chromium never hides a page itself, so the page is told.)
+    syncs = dt.evaluate("Module.skyaceSyncs")
+    set_hidden = ("((hidden) => { for (const [k, v] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])"
+                  " Object.defineProperty(document, k, {value: v, configurable: true});"
+                  " document.dispatchEvent(new Event('visibilitychange')); return true; })")
+    dt.evaluate(set_hidden + "(true)")
+    browser.wait_for(f"Module.skyaceSyncs > {syncs} && Module.skyaceSyncIdle()", 10, "the hidden page's save to reach IndexedDB")
+    dt.evaluate(set_hidden + "(false)")
     coins = browser.state()["coins"]
+    dt.events.clear()
     dt.call("Page.reload")
     browser.wait_for("window.Module && Module.skyaceHangarMs", 90, "the hangar after the reload")
     time.sleep(0.5)
+    # A new player's first start logs that the coins' save is missing; the second visit reads it.
+    log = [" ".join(str(a.get("value", "")) for a in e["params"]["args"]) for e in dt.events
+           if e.get("method") == "Runtime.consoleAPICalled"]
+    assert any("hangar drawn" in line for line in log), "the page's log is read"
+    missing = [line for line in log if "MoneyStorage.save" in line and "[error]" in line]
+    assert not missing, f"the coins' save comes back from the browser's storage: {missing}"
     after = browser.state()["coins"]
     assert after == coins, f"the coins survive a reload ({coins} before, {after} after)"
     assert not browser.probe("Accept")["active"], "the consent answer survives a reload"
