@@ -114,12 +114,17 @@ void EnemyArrows::PlaceHandler() {
         const Vector2 hi = m_Hi = size * 0.5f - m_InsetUpperRight;
         from = glm::clamp(from, lo, hi);
         const Vector2 seen = size * (0.5f + m_SeenMargin);
+        const auto hidden = KeptClear();
         Aircraft* locked = playerInPlay ? player->Target() : nullptr;
         for (const auto& ref : level->EnemyList()) {
             EnemyCombatAircraft* enemy = ref.get();
             if (!enemy || enemy->IsDisposed()) continue;
             ScreenPoint p = Project(*cam, enemy->transform().position(), size);
-            if (p.inFront && std::abs(p.at.x) <= seen.x && p.at.y >= -seen.y && p.at.y <= size.y * 0.5f - m_CoveredTop)
+            // Under a button an enemy is as good as out of view: it gets an arrow beside the button.
+            const bool underButton = std::any_of(hidden.begin(), hidden.end(), [&](const auto& r) {
+                return p.at.x >= r.first.x && p.at.y >= r.first.y && p.at.x <= r.second.x && p.at.y <= r.second.y;
+            });
+            if (p.inFront && !underButton && std::abs(p.at.x) <= seen.x && p.at.y >= -seen.y && p.at.y <= size.y * 0.5f - m_CoveredTop)
                 continue;
             Vector2 d = p.at - from;
             if (glm::length(d) < 1e-4f) continue;
@@ -174,19 +179,26 @@ void EnemyArrows::PlaceHandler() {
     }
 }
 
-void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {
-    if (m_Shown.empty() || hi.x <= lo.x || hi.y <= lo.y) return;
-    const Perimeter edge{lo, hi};
+std::vector<std::pair<Vector2, Vector2>> EnemyArrows::KeptClear() const {
+    std::vector<std::pair<Vector2, Vector2>> out;
     auto* rect = GetComponent<RectTransform>();
-    std::vector<std::pair<float, float>> blocked;
+    if (!rect) return out;
     for (const auto& keep : m_KeepClear) {
         RectTransform* r = keep.get();
-        if (!r || !rect || !r->gameObject().activeInHierarchy()) continue;
+        if (!r || !r->gameObject().activeInHierarchy()) continue;
         Vector3 corners[4];
         r->GetWorldCorners(corners);
         Vector2 a = rect->WorldToLocal(corners[0]), b = rect->WorldToLocal(corners[2]);
-        edge.Blocked(glm::min(a, b) - m_Radius, glm::max(a, b) + m_Radius, blocked);
+        out.push_back({glm::min(a, b), glm::max(a, b)});
     }
+    return out;
+}
+
+void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {
+    if (m_Shown.empty() || hi.x <= lo.x || hi.y <= lo.y) return;
+    const Perimeter edge{lo, hi};
+    std::vector<std::pair<float, float>> blocked;
+    for (const auto& [min, max] : KeptClear()) edge.Blocked(min - m_Radius, max + m_Radius, blocked);
     std::sort(blocked.begin(), blocked.end());
     std::vector<std::pair<float, float>> merged;
     for (const auto& b : blocked) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Image.h"
@@ -47,7 +48,7 @@ public:
     // Arrows closer together than this (canvas units) share one distance label, the nearest's.
     float m_LabelSpacing = 110;
     // Rectangles the arrows keep out of (the buttons, the stick's hint): an arrow that would sit on
-    // one slides along the edge past it. Arrows also keep this far apart (centre to centre, canvas
+    // one slides along the edge past it, and an enemy seen under one gets an arrow too. Arrows also keep this far apart (centre to centre, canvas
     // units), and this far from a kept-clear rectangle's border.
     std::vector<Ref<RectTransform>> m_KeepClear;
     float m_Spacing = 100;
@@ -89,6 +90,8 @@ private:
     EnemyArrow* ArrowAt(size_t i);
     // Slides the arrows along the inset edge [lo, hi] out of the kept-clear rectangles and apart.
     void SpreadAlongEdge(Vector2 lo, Vector2 hi);
+    // The kept-clear rectangles shown now, as (min, max) corners in this view's frame.
+    std::vector<std::pair<Vector2, Vector2>> KeptClear() const;
 
     std::vector<Ref<EnemyArrow>> m_Pool;
     std::vector<Shown> m_Shown;

@@ -231,6 +231,49 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
     }
 }
 
+TEST_F(FindingEnemiesTest, AnEnemyUnderTheFireButtonGetsAnArrowBesideIt) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    EnemyArrows* arrows = Arrows(*view);
+    auto* area = arrows->GetComponent<engine::RectTransform>();
+    const Vector2 size = area->size();
+    Place(*Player(), {0, 0, 0}, {0, 0, 1});
+    for (size_t i = 0; i < CurrentLevel()->EnemyList().size(); ++i) Place(*Enemy(i), {-300.0f - 10 * i, 0, 0}, {1, 0, 0});
+    HoldEnemies();
+    Frames(1);
+    // The point on the flight plane seen at the FIRE button's centre, and one in the open beside the
+    // player.
+    engine::RectTransform* fire = arrows->m_KeepClear[0].get();
+    engine::Vector3 corners[4];
+    fire->GetWorldCorners(corners);
+    const Vector2 target = (area->WorldToLocal(corners[0]) + area->WorldToLocal(corners[2])) * 0.5f;
+    engine::Camera* cam = engine::Camera::Main();
+    auto canvas = [&](Vector3 w) {
+        Vector3 v = cam->WorldToViewportPoint(w);
+        return Vector2{(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
+    };
+    Vector3 under{0};
+    float best = 1e9f;
+    for (float x = -80; x <= 80; x += 0.5f)
+        for (float z = -80; z <= 80; z += 0.5f)
+            if (float d = glm::distance(canvas({x, 0, z}), target); d < best && cam->WorldToViewportPoint({x, 0, z}).z > 0) {
+                best = d;
+                under = {x, 0, z};
+            }
+    ASSERT_LT(best, 20.0f);
+    Place(*Enemy(0), under, {1, 0, 0});
+    Place(*Enemy(1), {6, 0, 8}, {1, 0, 0});
+    Frames(1);
+    std::map<EnemyCombatAircraft*, EnemyArrows::Shown> byEnemy;
+    for (const auto& s : arrows->shown()) byEnemy[s.enemy] = s;
+    ASSERT_EQ(byEnemy.count(Enemy(0)), 1u);
+    EXPECT_EQ(byEnemy.count(Enemy(1)), 0u);
+    // Beside the button, not on it.
+    const Vector2 p = byEnemy[Enemy(0)].position;
+    const Vector2 a = area->WorldToLocal(corners[0]), b = area->WorldToLocal(corners[2]);
+    EXPECT_GE(glm::distance(p, glm::clamp(p, glm::min(a, b), glm::max(a, b))), 42.0f);
+}
+
 TEST_F(FindingEnemiesTest, APlayerFlyingAwayFromTheFieldIsTurnedBackAndIsInsideWithinABoundedTime) {
     MainView* view = Fly(0);
     ASSERT_NE(view, nullptr);
