@@ -97,6 +97,7 @@ EnemyArrow* EnemyArrows::ArrowAt(size_t i) {
 
 void EnemyArrows::PlaceHandler() {
     m_Shown.clear();
+    bool measured = false; // distances from a player still in play
     Level* level = Entities().Get<Level>();
     engine::Camera* cam = engine::Camera::Main();
     auto* rect = GetComponent<RectTransform>();
@@ -104,6 +105,7 @@ void EnemyArrows::PlaceHandler() {
         const Vector2 size = rect->size();
         PlayerCombatAircraft* player = level->Player();
         bool playerInPlay = player && !player->IsDisposed();
+        measured = playerInPlay;
         // The arrows start from the player's aircraft, which the camera keeps near the middle.
         Vector2 from{0};
         if (playerInPlay) {
@@ -149,7 +151,7 @@ void EnemyArrows::PlaceHandler() {
         bool crowded = false;
         for (size_t j = i + 1; j < m_Shown.size() && !crowded; ++j)
             crowded = m_Labelled[j] && glm::distance(m_Shown[i].position, m_Shown[j].position) < m_LabelSpacing;
-        m_Labelled[i] = !crowded;
+        m_Labelled[i] = measured && !crowded;
     }
     SpreadAlongEdge(m_Lo, m_Hi);
     for (size_t i = 0; i < std::max(m_Shown.size(), m_Pool.size()); ++i) {

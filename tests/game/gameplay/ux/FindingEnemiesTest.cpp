@@ -188,6 +188,12 @@ TEST_F(FindingEnemiesTest, AGroupOutOfViewGetsAnArrowEachButOnlyTheNearestTellsI
     size_t drawnLabels = 0;
     for (EnemyArrow* a : arrows->GetComponentsInChildren<EnemyArrow>()) drawnLabels += a->m_Distance->gameObject().activeSelf();
     EXPECT_EQ(drawnLabels, 2u);
+
+    // With the player shot down there is nothing to measure from: no distance is told.
+    Player()->ApplyImpact(Hit(1e6f, Enemy(0)));
+    Frames(1);
+    ASSERT_FALSE(arrows->shown().empty());
+    for (EnemyArrow* a : arrows->GetComponentsInChildren<EnemyArrow>()) EXPECT_FALSE(a->m_Distance->gameObject().activeSelf());
 }
 
 TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEachOther) {
