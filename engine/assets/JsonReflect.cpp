@@ -1,5 +1,7 @@
 #include "engine/assets/JsonReflect.h"
 
+#include "engine/assets/JsonText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,42 +24,84 @@ const json* JsonReadReflector::Child(const char* name) {
     return it == top->end() ? nullptr : &*it;
 }
 
-std::string JsonReadReflector::Where(const char* name) const {
+namespace {
+// "Slots[2]", "m_Data.Body": nameless lists and records add nothing, list indices no dot.
+std::string FieldPath(const std::vector<std::string>& path, const char* name) {
     std::string s;
-    for (auto& p : m_Path) s += (s.empty() ? "" : ".") + p;
-    if (name) s += (s.empty() ? "" : ".") + std::string(name);
+    auto add = [&](const std::string& part) {
+        if (part.empty()) return;
+        if (!s.empty() && part[0] != '[') s += '.';
+        s += part;
+    };
+    for (auto& p : path) add(p);
+    if (name) add(name);
     return s.empty() ? "(root)" : s;
 }
+} // namespace
+
+std::string JsonReadReflector::Where(const char* name) const { return FieldPath(m_Path, name); }
 
 void JsonReadReflector::Fail(const char* name, const std::string& what) const {
     throw std::runtime_error("field '" + Where(name) + "': " + what);
 }
 
+namespace {
+
+// An int from any JSON number that holds a whole number in int's range; the reason otherwise. Every
+// check comes before a cast: a float or an unsigned value outside the range has no int.
+bool ToInt(const json& j, int& out, std::string& why) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return why = "integer out of range", false;
+        out = static_cast<int>(j.get<uint64_t>());
+    } else if (j.is_number_integer()) {
+        const int64_t x = j.get<int64_t>();
+        if (x < INT32_MIN || x > INT32_MAX) return why = "integer out of range", false;
+        out = static_cast<int>(x);
+    } else if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d)) return why = "not a finite number", false;
+        if (d != std::trunc(d)) return why = "expected an integer, got " + json_text::Describe(j), false;
+        if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX))
+            return why = "integer out of range", false;
+        out = static_cast<int>(d);
+    } else {
+        return why = "expected an integer, got " + json_text::Describe(j), false;
+    }
+    return true;
+}
+
+// A float from a JSON number that a float can hold: huge values would read as infinity, which no
+// file can hold again.
+bool ToFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    // From half a step above the largest float on, the nearest float is infinity.
+    constexpr double ROUNDS_TO_INFINITY = 0x1.ffffffp127;
+    if (!std::isfinite(d) || std::fabs(d) >= ROUNDS_TO_INFINITY) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+} // namespace
+
 void JsonReadReflector::Field(const char* name, int& v) {
     const json* j = Child(name);
     if (!j) return;
-    if (j->is_number_integer()) {
-        auto x = j->get<long long>();
-        if (x < INT32_MIN || x > INT32_MAX) Fail(name, "integer out of range");
-        v = static_cast<int>(x);
-    } else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<long long>(j->get<double>()))) {
-        v = static_cast<int>(j->get<double>());
-    } else {
-        Fail(name, "expected an integer, got " + j->dump());
-    }
+    std::string why;
+    if (!ToInt(*j, v, why)) Fail(name, why);
 }
 
 void JsonReadReflector::Field(const char* name, float& v) {
     const json* j = Child(name);
     if (!j) return;
-    if (!j->is_number()) Fail(name, "expected a number, got " + j->dump());
-    v = j->get<float>();
+    if (!j->is_number()) Fail(name, "expected a number, got " + json_text::Describe(*j));
+    if (!ToFloat(*j, v)) Fail(name, "number out of range, got " + json_text::Describe(*j));
 }
 
 void JsonReadReflector::Field(const char* name, bool& v) {
     const json* j = Child(name);
     if (!j) return;
-    if (!j->is_boolean()) Fail(name, "expected true or false, got " + j->dump());
+    if (!j->is_boolean()) Fail(name, "expected true or false, got " + json_text::Describe(*j));
     v = j->get<bool>();
 }
 
@@ -67,7 +111,7 @@ void JsonReadReflector::Field(const char* name, std::string& v) {
     // Our strings are never null; a null from a file reads as empty.
     if (j->is_null()) v.clear();
     else if (j->is_string()) v = j->get<std::string>();
-    else Fail(name, "expected a string, got " + j->dump());
+    else Fail(name, "expected a string, got " + json_text::Describe(*j));
 }
 
 namespace {
@@ -76,11 +120,12 @@ std::vector<float> Numbers(const json& j, size_t minCount, size_t maxCount, bool
     ok = j.is_array() && j.size() >= minCount && j.size() <= maxCount;
     if (!ok) return out;
     for (auto& e : j) {
-        if (!e.is_number()) {
+        float x = 0;
+        if (!ToFloat(e, x)) {
             ok = false;
             return out;
         }
-        out.push_back(e.get<float>());
+        out.push_back(x);
     }
     return out;
 }
@@ -91,7 +136,7 @@ void JsonReadReflector::Field(const char* name, Vector2& v) {
     if (!j) return;
     bool ok;
     auto n = Numbers(*j, 2, 2, ok);
-    if (!ok) Fail(name, "expected [x, y], got " + j->dump());
+    if (!ok) Fail(name, "expected [x, y], got " + json_text::Describe(*j));
     v = {n[0], n[1]};
 }
 
@@ -100,7 +145,7 @@ void JsonReadReflector::Field(const char* name, Vector3& v) {
     if (!j) return;
     bool ok;
     auto n = Numbers(*j, 3, 3, ok);
-    if (!ok) Fail(name, "expected [x, y, z], got " + j->dump());
+    if (!ok) Fail(name, "expected [x, y, z], got " + json_text::Describe(*j));
     v = {n[0], n[1], n[2]};
 }
 
@@ -123,7 +168,7 @@ void JsonReadReflector::Field(const char* name, Color& v) {
     }
     bool ok;
     auto n = Numbers(*j, 3, 4, ok);
-    if (!ok) Fail(name, "expected [r, g, b, a], got " + j->dump());
+    if (!ok) Fail(name, "expected [r, g, b, a], got " + json_text::Describe(*j));
     v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
 }
 
@@ -138,7 +183,7 @@ void JsonReadReflector::Field(const char* name, Curve& v) {
     for (auto& k : *keys) {
         bool ok;
         auto n = Numbers(k, 2, 4, ok);
-        if (!ok || n.size() == 3) Fail(name, "bad curve key " + k.dump());
+        if (!ok || n.size() == 3) Fail(name, "bad curve key, " + json_text::Describe(k));
         Curve::Key key{n[0], n[1], n.size() == 4 ? n[2] : 0.0f, n.size() == 4 ? n[3] : 0.0f};
         out.push_back(key);
         hasTangents.push_back(n.size() == 4);
@@ -160,12 +205,17 @@ void JsonReadReflector::Field(const char* name, Variant& v) {
     if (j->is_null()) v = std::monostate{};
     else if (j->is_boolean()) v = j->get<bool>();
     else if (j->is_number_integer()) {
-        auto x = j->get<long long>();
-        if (x < INT32_MIN || x > INT32_MAX) Fail(name, "integer out of range");
-        v = static_cast<int>(x);
-    } else if (j->is_number()) v = j->get<float>();
+        int x = 0;
+        std::string why;
+        if (!ToInt(*j, x, why)) Fail(name, why);
+        v = x;
+    } else if (j->is_number()) {
+        float x = 0;
+        if (!ToFloat(*j, x)) Fail(name, "number out of range, got " + json_text::Describe(*j));
+        v = x;
+    }
     else if (j->is_string()) v = j->get<std::string>();
-    else Fail(name, "expected a number, a string, true or false, got " + j->dump());
+    else Fail(name, "expected a number, a string, true or false, got " + json_text::Describe(*j));
 }
 
 void JsonReadReflector::RefField(const char* name, RefAccess access) {
@@ -185,13 +235,13 @@ bool JsonReadReflector::BeginList(const char* name, size_t& size) {
     if (j->is_null()) {
         size = 0;
         m_Stack.push_back(j);
-        m_Path.push_back(name ? name : "[]");
+        m_Path.push_back(name ? name : "");
         return true;
     }
-    if (!j->is_array()) Fail(name, "expected a list, got " + j->dump());
+    if (!j->is_array()) Fail(name, "expected a list, got " + json_text::Describe(*j));
     size = j->size();
     m_Stack.push_back(j);
-    m_Path.push_back(name ? name : "[]");
+    m_Path.push_back(name ? name : "");
     return true;
 }
 
@@ -214,9 +264,9 @@ void JsonReadReflector::EndList() {
 bool JsonReadReflector::BeginRecord(const char* name) {
     const json* j = Child(name);
     if (!j || j->is_null()) return false;
-    if (!j->is_object()) Fail(name, "expected an object, got " + j->dump());
+    if (!j->is_object()) Fail(name, "expected an object, got " + json_text::Describe(*j));
     m_Stack.push_back(j);
-    m_Path.push_back(name ? name : "{}");
+    m_Path.push_back(name ? name : "");
     return true;
 }
 
@@ -245,18 +295,31 @@ double JsonWriteReflector::ShortestDouble(float v) {
     return std::strtod(buf, nullptr);
 }
 
+double JsonWriteReflector::Finite(const char* name, float v) const {
+    if (std::isfinite(v)) return ShortestDouble(v);
+    throw std::runtime_error("field '" + FieldPath(m_Path, name) + "': " +
+                             (std::isnan(v) ? "NaN" : "an infinite number") + " cannot be written");
+}
+
 JsonWriteReflector::JsonWriteReflector(RefWriter writer) : m_Writer(std::move(writer)) { m_Stack.push_back(&m_Root); }
 
 void JsonWriteReflector::Field(const char* name, Curve& v) {
     auto keys = nlohmann::ordered_json::array();
-    for (auto& k : v.Keys()) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    for (auto& k : v.Keys())
+        keys.push_back({Finite(name, k.time), Finite(name, k.value), Finite(name, k.inTangent),
+                        Finite(name, k.outTangent)});
     Put(name, keys);
 }
 
 void JsonWriteReflector::Field(const char* name, Variant& v) {
     std::visit(
         [&](auto& x) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) Put(name, nullptr);
+            using V = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<V, std::monostate>) Put(name, nullptr);
+            else if constexpr (std::is_same_v<V, float>) {
+                Finite(name, x); // refuses infinity and NaN; the value is written as it always was
+                Put(name, x);
+            }
             else Put(name, x);
         },
         v);
@@ -273,21 +336,35 @@ bool JsonWriteReflector::BeginList(const char* name, size_t& size) {
     list = nlohmann::ordered_json::array();
     for (size_t i = 0; i < size; ++i) list.push_back(nullptr); // fixed size keeps element addresses
     m_Stack.push_back(&list);
+    m_Path.push_back(name ? name : "");
     return true;
 }
 
-void JsonWriteReflector::BeginElement(size_t index) { m_Stack.push_back(&(*m_Stack.back())[index]); }
-void JsonWriteReflector::EndElement() { m_Stack.pop_back(); }
-void JsonWriteReflector::EndList() { m_Stack.pop_back(); }
+void JsonWriteReflector::BeginElement(size_t index) {
+    m_Stack.push_back(&(*m_Stack.back())[index]);
+    m_Path.push_back("[" + std::to_string(index) + "]");
+}
+void JsonWriteReflector::EndElement() {
+    m_Stack.pop_back();
+    m_Path.pop_back();
+}
+void JsonWriteReflector::EndList() {
+    m_Stack.pop_back();
+    m_Path.pop_back();
+}
 
 bool JsonWriteReflector::BeginRecord(const char* name) {
     nlohmann::ordered_json& top = *m_Stack.back();
     nlohmann::ordered_json& rec = name ? top[name] : top;
     rec = nlohmann::ordered_json::object();
     m_Stack.push_back(&rec);
+    m_Path.push_back(name ? name : "");
     return true;
 }
 
-void JsonWriteReflector::EndRecord() { m_Stack.pop_back(); }
+void JsonWriteReflector::EndRecord() {
+    m_Stack.pop_back();
+    m_Path.pop_back();
+}
 
 } // namespace engine

@@ -49,7 +49,8 @@ private:
 };
 
 // Writes fields into a JSON object, keys in visiting order. Handles are written by `writeRef`
-// (null when none is given).
+// (null when none is given). JSON has no infinity or NaN: such a float throws std::runtime_error
+// naming the field, rather than turning into a null that no reader takes back.
 class JsonWriteReflector final : public Reflector {
 public:
     using RefWriter = std::function<nlohmann::ordered_json(Object*)>;
@@ -58,15 +59,18 @@ public:
     nlohmann::ordered_json& Result() { return m_Root; }
 
     void Field(const char* name, int& v) override { Put(name, v); }
-    void Field(const char* name, float& v) override { Put(name, ShortestDouble(v)); }
+    void Field(const char* name, float& v) override { Put(name, Finite(name, v)); }
     void Field(const char* name, bool& v) override { Put(name, v); }
     void Field(const char* name, std::string& v) override { Put(name, v); }
-    void Field(const char* name, Vector2& v) override { Put(name, nlohmann::ordered_json::array({v.x, v.y})); }
+    void Field(const char* name, Vector2& v) override {
+        Put(name, nlohmann::ordered_json::array({Finite(name, v.x), Finite(name, v.y)}));
+    }
     void Field(const char* name, Vector3& v) override {
-        Put(name, nlohmann::ordered_json::array({v.x, v.y, v.z}));
+        Put(name, nlohmann::ordered_json::array({Finite(name, v.x), Finite(name, v.y), Finite(name, v.z)}));
     }
     void Field(const char* name, Color& v) override {
-        Put(name, nlohmann::ordered_json::array({v.r, v.g, v.b, v.a}));
+        Put(name, nlohmann::ordered_json::array({Finite(name, v.r), Finite(name, v.g), Finite(name, v.b),
+                                                 Finite(name, v.a)}));
     }
     void Field(const char* name, Curve& v) override;
     void Field(const char* name, Variant& v) override;
@@ -83,6 +87,8 @@ private:
     // The shortest decimal that reads back as the same float, so files say 0.1 rather than
     // 0.10000000149011612.
     static double ShortestDouble(float v);
+    // ShortestDouble(v) for a finite value; throws naming the field otherwise.
+    double Finite(const char* name, float v) const;
     template <class V> void Put(const char* name, V&& v) {
         nlohmann::ordered_json& top = *m_Stack.back();
         if (name) top[name] = std::forward<V>(v);
@@ -90,6 +96,7 @@ private:
     }
     nlohmann::ordered_json m_Root = nlohmann::ordered_json::object();
     std::vector<nlohmann::ordered_json*> m_Stack;
+    std::vector<std::string> m_Path; // for messages
     RefWriter m_Writer;
 };
 

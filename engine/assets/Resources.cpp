@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/assets/JsonReflect.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Layers.h"
@@ -94,7 +95,7 @@ Object* Resources::Load(const std::string& path) {
 
     m_Loading.insert(path);
     try {
-        json j = json::parse(*text);
+        json j = json_text::Parse(*text);
         if (!j.is_object()) throw AssetError("not a JSON object");
         std::unique_ptr<Object> result;
         Context ctx;
@@ -110,7 +111,7 @@ Object* Resources::Load(const std::string& path) {
             ReadFields(*asset, j, ctx, type);
             result = std::move(obj);
         } else {
-            auto root = BuildObject(j, ctx, j.value("name", path));
+            auto root = BuildObject(j, ctx, j.value("name", path), 1);
             result = std::move(root);
         }
         Resolve(ctx);
@@ -153,7 +154,7 @@ void Resources::ReadFields(Object& target, const json& fields, Context& ctx, con
             ctx.fixups.push_back({access, value["ref"].get<std::string>(), value.value("component", ""), at});
             return;
         }
-        throw AssetError("field '" + at + "': expected {\"ref\": id} or {\"asset\": path}, got " + value.dump());
+        throw AssetError("field '" + at + "': expected {\"ref\": id} or {\"asset\": path}, got " + json_text::Describe(value));
     };
     JsonReadReflector reader(fields, resolver);
     try {
@@ -165,13 +166,29 @@ void Resources::ReadFields(Object& target, const json& fields, Context& ctx, con
     }
 }
 
-std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, const std::string& where) {
+namespace {
+// Levels of a built tree, the root's included. Built trees are bounded, so the recursion is too.
+size_t Height(const GameObject& o) {
+    size_t most = 0;
+    for (size_t i = 0; i < o.transform().childCount(); ++i)
+        most = std::max(most, Height(o.transform().GetChild(i).gameObject()));
+    return most + 1;
+}
+} // namespace
+
+std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, const std::string& where,
+                                                   size_t depth) {
+    if (depth > MAX_OBJECT_DEPTH)
+        throw AssetError(where + ": objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
     if (!j.is_object()) throw AssetError(where + ": a scene object must be a JSON object");
     std::unique_ptr<GameObject> go;
     if (j.contains("prefab")) {
         std::string path = j["prefab"].get<std::string>();
         auto* t = dynamic_cast<GameObject*>(Load(path));
         if (!t) throw AssetError(where + ": prefab '" + path + "' is not a template");
+        if (depth - 1 + Height(*t) > MAX_OBJECT_DEPTH)
+            throw AssetError(where + ": prefab '" + path + "' nests objects deeper than " +
+                             std::to_string(MAX_OBJECT_DEPTH) + " levels here");
         go = Scene::Clone(*t);
         if (j.contains("name")) go->name = j["name"].get<std::string>();
     } else {
@@ -222,7 +239,7 @@ std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, 
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) throw AssetError(here + ": 'children' must be a list");
-        for (auto& cj : j["children"]) go->transform().AdoptChild(BuildObject(cj, ctx, here));
+        for (auto& cj : j["children"]) go->transform().AdoptChild(BuildObject(cj, ctx, here, depth + 1));
     }
     return go;
 }
@@ -267,7 +284,7 @@ std::vector<std::unique_ptr<GameObject>> Resources::BuildObjects(const json& obj
     Context ctx;
     ctx.file = where;
     std::vector<std::unique_ptr<GameObject>> roots;
-    for (auto& o : objects) roots.push_back(BuildObject(o, ctx, where));
+    for (auto& o : objects) roots.push_back(BuildObject(o, ctx, where, 1));
     Resolve(ctx);
     for (auto& r : roots) Validate(*r);
     return roots;
@@ -280,7 +297,7 @@ std::vector<std::unique_ptr<GameObject>> Resources::BuildScene(const std::string
     auto text = files::ReadText(file, &err);
     if (!text) throw AssetError("scene '" + name + "': " + err);
     try {
-        json j = json::parse(*text);
+        json j = json_text::Parse(*text);
         const json& objects = j.is_object() ? j.at("objects") : j;
         return BuildObjects(objects, "scene " + name);
     } catch (const AssetError&) {

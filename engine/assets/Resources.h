@@ -31,6 +31,10 @@ class Scene;
 // entry of a data asset (a clip of a sound library).
 class Resources {
 public:
+    // Scene objects nest at most this deep, prefabs included (the shipped screens use 6 levels):
+    // building, cloning and destroying a tree all recurse once per level.
+    static constexpr size_t MAX_OBJECT_DEPTH = 32;
+
     Resources(std::string assetsRoot, const TypeRegistry& types);
     ~Resources();
 
@@ -57,7 +61,9 @@ public:
 
 private:
     struct Context;
-    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, Context& ctx, const std::string& where);
+    // `depth` is the object's level in the tree being built, 1 for a root.
+    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, Context& ctx, const std::string& where,
+                                            size_t depth);
     void ReadFields(Object& target, const nlohmann::json& fields, Context& ctx, const std::string& where);
     void Resolve(Context& ctx);
     static void Validate(GameObject& object);

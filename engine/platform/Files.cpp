@@ -8,11 +8,14 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine::files {
 
 namespace {
+std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
+
 WriteObserver& Observer() {
     static WriteObserver observer;
     return observer;
@@ -25,7 +28,22 @@ void NotifyWritten(const std::string& path) {
     if (Observer()) Observer()(path);
 }
 
-std::optional<std::string> ReadText(const std::string& path, std::string* error) {
+std::optional<std::string> ReadText(const std::string& path, std::string* error, size_t maxBytes) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::is_directory(status)) {
+        if (error) *error = "cannot read '" + path + "': it is a folder, not a file";
+        return std::nullopt;
+    }
+    if (!ec && std::filesystem::is_regular_file(status) && maxBytes != SIZE_MAX) {
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size > maxBytes) {
+            if (error)
+                *error = "cannot read '" + path + "': " + std::to_string(size) + " bytes, more than the " +
+                         std::to_string(maxBytes) + " allowed";
+            return std::nullopt;
+        }
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open '" + path + "': " + std::strerror(errno);
@@ -37,27 +55,61 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error)
         if (error) *error = "cannot read '" + path + "'";
         return std::nullopt;
     }
-    return ss.str();
+    std::string text = ss.str();
+    // A file that grew after the size check, or a pipe, is held to the same limit.
+    if (text.size() > maxBytes) {
+        if (error) *error = "cannot read '" + path + "': more than the " + std::to_string(maxBytes) + " bytes allowed";
+        return std::nullopt;
+    }
+    return text;
 }
 
-void WriteTextAtomic(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
+void WriteTemporary(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw std::runtime_error("cannot replace '" + path + "': it is not a regular file");
+    const std::string tmp = TemporaryOf(path);
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write '" + path + "': " + std::strerror(errno));
+    errno = 0;
     size_t written = std::fwrite(text.data(), 1, text.size(), f);
     bool ok = written == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     int err = errno;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
+        if (!err) err = errno;
         std::remove(tmp.c_str());
         throw std::runtime_error("cannot write '" + path + "': " + std::strerror(err ? err : EIO));
     }
+}
+
+void ReplaceWithTemporary(const std::string& path) {
+    const std::string tmp = TemporaryOf(path);
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        err = errno;
+        int err = errno;
         std::remove(tmp.c_str());
         throw std::runtime_error("cannot replace '" + path + "': " + std::strerror(err));
     }
     NotifyWritten(path);
+}
+
+void DiscardTemporary(const std::string& path) { std::remove(TemporaryOf(path).c_str()); }
+
+bool SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+void WriteTextAtomic(const std::string& path, const std::string& text) {
+    WriteTemporary(path, text);
+    ReplaceWithTemporary(path);
+    SyncFolderOf(path);
 }
 
 bool Exists(const std::string& path) {

@@ -1,20 +1,34 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace engine::files {
 
-// Whole-file text read; none when the file cannot be read (the reason goes to `error`).
-std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
-// Atomic whole-file write: a temporary file beside the target, flushed, then renamed over it, so an
-// interrupted write never leaves a truncated file. Throws std::runtime_error on failure.
+// Whole-file text read; none when the file cannot be read, is no regular file (a folder, say) or is
+// larger than `maxBytes` (the reason goes to `error`).
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr,
+                                    size_t maxBytes = SIZE_MAX);
+// Atomic whole-file write: a temporary file beside the target, flushed, then renamed over it, and the
+// folder synced, so an interrupted write never leaves a truncated file. Throws std::runtime_error on
+// failure; the target is then untouched.
 void WriteTextAtomic(const std::string& path, const std::string& text);
 // Called with the path after every completed write (WriteTextAtomic, and appends that report
 // through NotifyWritten): the browser build copies the written file to its persistent storage.
 using WriteObserver = std::function<void(const std::string& path)>;
 void SetWriteObserver(WriteObserver observer);
 void NotifyWritten(const std::string& path);
+// The two halves of WriteTextAtomic, for replacing several files only once all of them are written.
+// WriteTemporary writes and flushes `path`.tmp (refusing when `path` is something other than a regular
+// file); ReplaceWithTemporary renames it over `path`; both throw std::runtime_error and then leave no
+// temporary file behind. DiscardTemporary removes one that will not be used.
+void WriteTemporary(const std::string& path, const std::string& text);
+void ReplaceWithTemporary(const std::string& path);
+void DiscardTemporary(const std::string& path);
+// Flushes the folder holding `path`, so renames in it survive a power cut; false when it cannot.
+bool SyncFolderOf(const std::string& path);
 bool Exists(const std::string& path);
 // Joins a directory and a file name with one separator.
 std::string Join(const std::string& dir, const std::string& name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -7,8 +8,13 @@ namespace engine {
 // Integer preferences, kept in one JSON file in the data directory and written at every change.
 class Prefs {
 public:
-    // Loads `path`; an unreadable or malformed file is logged and the store starts empty
-    // (the bad file is kept beside as .corrupt).
+    // The real file holds a handful of keys; anything this large is not one.
+    static constexpr size_t MAX_FILE_BYTES = 64 * 1024;
+
+    // Loads `path`; an unreadable or malformed file is logged and the store starts empty (the bad
+    // file is kept beside as .corrupt). A value that is no integer in the int range is refused with
+    // an error, so its key reads the caller's default; the other keys stay and a copy of the
+    // original is kept beside.
     void Open(const std::string& path);
 
     bool HasKey(const std::string& key) const { return m_Values.count(key) > 0; }

@@ -1,8 +1,10 @@
 #include "game/repositories/GameDataValidator.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/Engine.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "game/core/StaticInstances.h"
@@ -42,8 +44,16 @@ class Checker {
 public:
     explicit Checker(const PartsStorage& parts) : m_Parts(parts) {}
 
+    // The first few errors of each file; a list with thousands of bad entries gets one line more.
+    static constexpr size_t SHOWN_PER_FILE = 10;
     void Error(const std::string& file, const std::string& entry, const std::string& problem) {
-        m_Errors.push_back("data error: " + file + ": " + entry + ": " + problem);
+        if (++m_PerFile[file] <= SHOWN_PER_FILE) m_Errors.push_back("data error: " + file + ": " + entry + ": " + problem);
+    }
+    void SumUp() {
+        for (auto& [file, count] : m_PerFile)
+            if (count > SHOWN_PER_FILE)
+                m_Errors.push_back("data error: " + file + ": " + std::to_string(count - SHOWN_PER_FILE) +
+                                   " more errors not shown");
     }
 
     void KnownPart(const std::string& file, const std::string& entry, const std::string& name) {
@@ -172,6 +182,7 @@ public:
 
 private:
     const PartsStorage& m_Parts;
+    std::map<std::string, size_t> m_PerFile;
 };
 
 } // namespace
@@ -184,6 +195,7 @@ std::vector<std::string> GameDataValidator::Validate(const Input& input) {
     if (input.player) check.Player(*input.player);
     for (const EnemyData* enemy : input.enemies)
         if (enemy) check.Enemy(*enemy);
+    check.SumUp();
     return std::move(check.m_Errors);
 }
 
@@ -200,6 +212,7 @@ std::vector<std::string> GameDataValidator::Run(const IStorageAccessible& storag
         // Only files that name the class are parsed; everything else is left to its own loader.
         auto text = engine::files::ReadText(resources.FileOf(path));
         if (!text || text->find("\"EnemyData\"") == std::string::npos) continue;
+        if (engine::json_text::NestingDepth(*text) > engine::json_text::MAX_DEPTH) continue; // refused by its loader
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
         if (!j.is_object() || !j.contains("type") || j["type"] != "EnemyData") continue;
         if (auto* enemy = resources.TryLoadAsset<EnemyData>(path)) input.enemies.push_back(enemy);

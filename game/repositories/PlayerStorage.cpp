@@ -1,10 +1,14 @@
 #include "game/repositories/PlayerStorage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "game/core/StaticInstances.h"
+#include "game/repositories/PartsStorage.h"
 
 namespace skyace {
 
@@ -22,6 +26,64 @@ void PlayerStorage::Initialize() {
 void PlayerStorage::SetBaseLevel(int value) {
     Data().BaseLevel = value;
     AutoApply();
+}
+
+void PlayerStorage::AddKill() {
+    if (Data().Kills < std::numeric_limits<int>::max()) Data().Kills += 1;
+}
+
+void PlayerStorage::AddDamage(float value) {
+    if (!std::isfinite(value)) return;
+    constexpr float MOST = std::numeric_limits<float>::max();
+    Data().TotalDamage = std::clamp(Data().TotalDamage + value, -MOST, MOST);
+}
+
+void PlayerStorage::Mend(PlayerStorageData& record, const nlohmann::json& file, engine::ErrorLines& errors) {
+    const PlayerStorageData& defaults = DefaultData();
+    const PartsStorage* parts =
+        StaticInstances::HasInstance<PartsStorage>() ? StaticInstances::GetInstance<PartsStorage>() : nullptr;
+    // Without a catalogue (a scene without game data) names cannot be checked.
+    auto known = [&](const std::string& name, const char* category) {
+        return !parts || (parts->Contains(name) && PartsStorage::GetCategory(name) == category);
+    };
+    struct PartField {
+        const char* key;
+        const char* category;
+        const std::string& (PlayerStorageData::*get)() const;
+        Setter set;
+    };
+    const PartField fields[] = {{"Body", "Body", &PlayerStorageData::Body, &PlayerStorageData::SetBody},
+                                {"Wings", "Wing", &PlayerStorageData::Wings, &PlayerStorageData::SetWings},
+                                {"Tail", "Tail", &PlayerStorageData::Tail, &PlayerStorageData::SetTail},
+                                {"Gun", "Gun", &PlayerStorageData::Gun, &PlayerStorageData::SetGun},
+                                {"Color", "Color", &PlayerStorageData::Color, &PlayerStorageData::SetColor}};
+    for (const PartField& f : fields) {
+        const std::string& value = (record.*f.get)();
+        if (known(value, f.category)) continue;
+        const std::string& fallback = (defaults.*f.get)();
+        errors.Error("field '" + std::string(f.key) + "': " + engine::json_text::Describe(value) + " is no " + f.category +
+                     " part of the catalogue; using the default '" + fallback + "'");
+        (record.*f.set)(fallback);
+    }
+
+    std::vector<std::string>& slots = record.Slots();
+    const size_t wanted = defaults.Slots().size();
+    if (!file.is_object() || !file.contains("Slots")) {
+        slots = defaults.Slots();
+        errors.Error("field 'Slots': missing; using the default " + std::to_string(wanted) + " slots");
+    } else if (slots.size() < wanted) {
+        errors.Error("field 'Slots': " + std::to_string(slots.size()) + " entries, fewer than the " +
+                     std::to_string(wanted) + " missile mounts; the rest are empty");
+        slots.resize(wanted);
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].empty() || known(slots[i], "Missle")) continue;
+        const std::string fallback = i < wanted ? defaults.Slots()[i] : std::string();
+        errors.Error("field 'Slots[" + std::to_string(i) + "]': " + engine::json_text::Describe(slots[i]) +
+                     " is no missile of the catalogue; using " +
+                     (fallback.empty() ? "an empty slot" : "'" + fallback + "'"));
+        slots[i] = fallback;
+    }
 }
 
 void PlayerStorage::RemovePart(const std::string& value) {

@@ -71,6 +71,11 @@ public:
 
     int BaseLevel() const { return Data().BaseLevel; }
     void SetBaseLevel(int value);
+    // Counts one kill by the player; the count stops at the largest int.
+    void AddKill();
+    // Adds to the damage total; it stops at the largest float, so the record always stays writable.
+    // A value that is not finite changes nothing.
+    void AddDamage(float value);
 
     // Each replaces one part and notifies; the same name again changes nothing and notifies nobody.
     void ApplyBody(const std::string& value);
@@ -89,6 +94,11 @@ public:
     // Entries of the in-use list equal to `value`: for a missile, the slots holding it.
     int GetPartCount(const std::string& value) const;
     const std::vector<std::string>& PartsList() const { return m_PartsList; }
+
+protected:
+    // A loaded file's part names must be in the catalogue and of their field's kind, and its slot
+    // list must cover the default's: anything else takes the default loadout's entry for that field.
+    void Mend(PlayerStorageData& record, const nlohmann::json& file, engine::ErrorLines& errors) override;
 
 private:
     using Setter = void (PlayerStorageData::*)(std::string);

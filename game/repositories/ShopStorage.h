@@ -35,6 +35,8 @@ struct ShopPartData {
 
 // The shop inventory: how many of each part the player owns, how many can be owned, and the price.
 // Its record is the whole list, in authored order; entries are never added or removed at run time.
+// A loaded file gains the entries of the authored list it lacks (a game update's new parts), after
+// its own; entries the catalogue no longer knows stay in the file but are left out of the shop.
 class ShopStorage : public Storage<std::vector<ShopPartData>> {
     SKY_TYPE(ShopStorage, Storage<std::vector<ShopPartData>>)
 public:
@@ -43,9 +45,15 @@ public:
     // The first entry named exactly `id`; KeyNotFoundError "Id '<id>' not found" when there is none.
     PartData& GetPart(const std::string& id);
     // The entries whose names contain the category of `category` ("Wing" and "Wing_2" both give every
-    // entry containing "Wing"), in inventory order; every entry when the category is empty. The
-    // pointers are the live entries and stay valid for the run (the list is loaded once, at start).
+    // entry containing "Wing"), in inventory order; every entry when the category is empty. Entries
+    // that are not in the registered catalogue are left out. The pointers are the live entries and
+    // stay valid for the run (the list is loaded once, at start).
     std::vector<PartData*> GetParts(const std::string& category);
+
+protected:
+    // Keys a saved entry lacks take the authored entry of that name; counts and prices outside what
+    // the shop can work with are mended; authored entries the file lacks are appended.
+    void Mend(std::vector<ShopPartData>& record, const nlohmann::json& file, engine::ErrorLines& errors) override;
 };
 
 } // namespace skyace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/platform/Files.h"
@@ -78,4 +79,66 @@ TEST(Files, DefaultDataDirectoryFollowsXdgAndIgnoresARelativeOne) {
     EXPECT_EQ(files::DefaultDataDirectory("Skyace", "Skyace").rfind("relative", 0), std::string::npos);
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Prefs, ValuesOutsideTheIntRangeAreRefusedAndTheOtherKeysKept) {
+    const char* values[] = {"4294967299", "2147483648", "-2147483649", "18446744073709551615", "1e3", "\"3\""};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        TempDir dir;
+        const std::string path = dir.File("prefs.json");
+        const std::string original = std::string(R"({"CurrentLevel":)") + value + R"(,"sound":0})";
+        files::WriteTextAtomic(path, original);
+        LogCapture log;
+        Prefs p;
+        p.Open(path);
+        EXPECT_FALSE(p.HasKey("CurrentLevel")); // callers read their default
+        EXPECT_EQ(p.GetInt("CurrentLevel", 5), 5);
+        EXPECT_EQ(p.GetInt("sound", 1), 0);
+        EXPECT_TRUE(log.ContainsError("preferences '" + path + "': 'CurrentLevel'"));
+        EXPECT_EQ(*files::ReadText(path + ".corrupt"), original);
+        EXPECT_EQ(*files::ReadText(path), R"({"sound":0})"); // already rewritten without the bad value
+    }
+}
+
+TEST(Prefs, AFolderInTheFilesPlaceIsReportedAndLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.json");
+    std::filesystem::create_directory(path);
+    LogCapture log;
+    Prefs p;
+    p.Open(path);
+    EXPECT_TRUE(log.ContainsError("folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(files::Exists(path + ".corrupt"));
+}
+
+TEST(Files, ReadTextRefusesFoldersAndFilesOverTheLimit) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(files::ReadText(dir.path(), &error));
+    EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
+    files::WriteTextAtomic(dir.File("big"), std::string(101, 'x'));
+    EXPECT_FALSE(files::ReadText(dir.File("big"), &error, 100));
+    EXPECT_NE(error.find("101 bytes, more than the 100 allowed"), std::string::npos) << error;
+    EXPECT_EQ(files::ReadText(dir.File("big"), &error, 101)->size(), 101u);
+}
+
+TEST(Files, ATemporaryIsPutInPlaceOnlyWhenAsked) {
+    TempDir dir;
+    const std::string path = dir.File("a.save");
+    files::WriteTextAtomic(path, "old");
+    files::WriteTemporary(path, "new");
+    EXPECT_EQ(*files::ReadText(path), "old");
+    files::ReplaceWithTemporary(path);
+    EXPECT_EQ(*files::ReadText(path), "new");
+    files::WriteTemporary(path, "dropped");
+    files::DiscardTemporary(path);
+    EXPECT_FALSE(files::Exists(path + ".tmp"));
+    EXPECT_EQ(*files::ReadText(path), "new");
+    // A folder in the file's place is never replaced.
+    std::filesystem::create_directory(dir.File("folder.save"));
+    EXPECT_THROW(files::WriteTemporary(dir.File("folder.save"), "x"), std::runtime_error);
+    EXPECT_FALSE(files::Exists(dir.File("folder.save.tmp")));
+    EXPECT_TRUE(files::SyncFolderOf(path));
 }

@@ -92,7 +92,7 @@ void Level::ApplyKill(Aircraft* owner, Aircraft* value) {
     if (killer && dynamic_cast<PlayerCombatAircraft*>(killer) && enemyKilled) {
         m_Result->kills += 1;
         if (auto* storage = Storage().Get<PlayerStorage>()) {
-            storage->Data().Kills += 1;
+            storage->AddKill();
             if (GAProvider* ga = Analytics()) ga->Kill(storage->Data().Kills);
             storage->Apply();
         }
@@ -124,7 +124,7 @@ void Level::Complete(bool isFail) {
 void Level::ApplyDamage(float value) {
     auto* storage = Storage().Get<PlayerStorage>();
     if (!storage) return;
-    storage->Data().TotalDamage += value;
+    storage->AddDamage(value);
     storage->Apply();
 }
 

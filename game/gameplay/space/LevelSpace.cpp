@@ -1,5 +1,6 @@
 #include "game/gameplay/space/LevelSpace.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "game/gameplay/space/Level.h"
@@ -76,7 +77,8 @@ void LevelSpace::NextLevel() {
         SetLevelIndex(LevelIndex() + 1);
         SetMaxLevel(LevelIndex());
     }
-    SetLevelCount(count + 1);
+    // A counter from the preferences may already be at the top; it stays there.
+    if (count < std::numeric_limits<int>::max()) SetLevelCount(count + 1);
 }
 
 void LevelSpace::DestroyLevel() {

@@ -25,12 +25,18 @@ TEST(JsonWriteFloat, WritesTheShortestTextThatReadsBackTheSameFloat) {
     EXPECT_EQ(back.values, n.values);
 }
 
-TEST(JsonWriteFloat, NonFiniteValuesStayNonFinite) {
-    Numbers n{{std::numeric_limits<float>::infinity(), std::nanf("")}};
-    engine::JsonWriteReflector writer;
-    writer.Field(nullptr, n);
-    EXPECT_TRUE(std::isinf(writer.Result()["values"][0].get<double>()));
-    EXPECT_TRUE(std::isnan(writer.Result()["values"][1].get<double>()));
+TEST(JsonWriteFloat, NonFiniteValuesAreRefusedNamingTheField) {
+    // JSON has no infinity or NaN: written, they would come back as null and sink the whole file.
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        Numbers n{{1.0f, bad}};
+        engine::JsonWriteReflector writer;
+        try {
+            writer.Field(nullptr, n);
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("field 'values[1]'"), std::string::npos) << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -161,10 +161,11 @@ TEST_F(GameDataTest, AWingWithMoreMountsThanThePlayersSlotsIsReported) {
     ExpectOneError(Start(), {File("Storages/PlayerStorage"), "m_Data.Slots", "3 entries", "'Wing_2'", "4 missile mounts"});
 }
 
-TEST_F(GameDataTest, ASaveFileNamingAnUnknownPartIsReportedWithTheSaveFile) {
+TEST_F(GameDataTest, ASaveFileNamingAnUnknownPartIsMendedBeforeTheCheck) {
     engine::files::WriteTextAtomic(m_DataDir.File("PlayerStorage.save"),
                                    R"({"Body":"Body_0","Wings":"Wing_3","Slots":["","",""]})");
-    ExpectOneError(Start(), {m_DataDir.File("PlayerStorage.save"), "Wings", "'Wing_3'"});
+    EXPECT_TRUE(Start().empty());
+    EXPECT_EQ(StaticInstances::GetInstance<PlayerStorage>()->Data().Wings(), "Wing_0");
 }
 
 TEST_F(GameDataTest, AnAuthoredInventoryWithImpossibleCountsIsReported) {
@@ -185,7 +186,11 @@ TEST_F(GameDataTest, CatalogueStatsAndIconsAreChecked) {
     ExpectOneError(Start(), {File("Storages/PartsStorage"), "parts[2] 'Wing_1'", "Armor", "outside 0..1"});
     Restart();
     iconsPresent = false;
-    EXPECT_EQ(Start().size(), 16u); // Icon and IconAlternative of eight entries
+    // Icon and IconAlternative of eight entries: the first ten lines, then the count of the rest.
+    const std::vector<std::string> errors = Start();
+    ASSERT_EQ(errors.size(), 11u);
+    EXPECT_NE(errors.back().find(File("Storages/PartsStorage") + ": 6 more errors not shown"), std::string::npos)
+        << errors.back();
 }
 
 TEST_F(GameDataTest, AWingTemplateMustCarryTheMountsTheCatalogueNames) {

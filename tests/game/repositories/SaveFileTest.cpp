@@ -71,26 +71,29 @@ TEST_F(SaveFileTest, WrittenFilesReadBackEqual) {
 }
 
 TEST_F(SaveFileTest, KeysInAnyOrderUnknownKeysAndMissingKeys) {
-    // Missing keys take the record constructor's value, not the storage's default record.
+    // Missing keys take the storage's authored default record, not the record type's zero values.
     Write("MoneyStorage.save", R"({"Gems":4,"HardMoney":7})");
-    Write("ShopStorage.save", R"([{"Price":50,"Name":"Tail_1","Extra":[1,2]},{"MaxCount":3}])");
-    Write("PlayerStorage.save", R"({"Slots":["Missle_0"],"Color":"Color_2","Kills":3,"Level":9,"Wings":"Wing_2"})");
+    Write("ShopStorage.save", R"([{"Price":50,"Name":"Tail_1","Extra":[1,2]},{"MaxCount":3},{"Name":"Gun_1"}])");
+    Write("PlayerStorage.save", R"({"Slots":["Missle_0","",""],"Color":"Color_2","Kills":3,"Level":9,"Wings":"Wing_2"})");
     auto money = Load<MoneyStorage>({{"SoftMoney", 999}});
-    auto shop = Load<ShopStorage>(json::array({{{"Name", "Default"}}}));
-    auto player = Load<PlayerStorage>({{"Body", "Body_2"}, {"Slots", json::array({"", "", "", ""})}});
+    auto shop = Load<ShopStorage>(json::array({{{"Name", "Tail_1"}, {"CurrentCount", 1}, {"MaxCount", 2}, {"Price", 9}},
+                                               {{"Name", "Gun_1"}, {"CurrentCount", 0}, {"MaxCount", 1}, {"Price", 80}}}));
+    auto player = Load<PlayerStorage>(
+        {{"Body", "Body_2"}, {"Kills", 1}, {"TotalDamage", 2.5}, {"Slots", json::array({"", "", ""})}});
 
-    EXPECT_EQ(money->Data(), (MoneyStorageData{0, 7}));
-    EXPECT_EQ(shop->Data(), (std::vector<ShopPartData>{{"Tail_1", 0, 0, 50}, {"", 0, 3, 0}}));
+    EXPECT_EQ(money->Data(), (MoneyStorageData{999, 7}));
+    // An entry takes the missing keys of the authored entry of its name; one with no name has none.
+    EXPECT_EQ(shop->Data(), (std::vector<ShopPartData>{{"Tail_1", 1, 2, 50}, {"", 0, 3, 0}, {"Gun_1", 0, 1, 80}}));
     const PlayerStorageData& p = player->Data();
     EXPECT_EQ(p.BaseLevel, 0);
     EXPECT_EQ(p.Kills, 3);
-    EXPECT_EQ(p.TotalDamage, 0.0f);
-    EXPECT_EQ(p.Body(), "Body_0");
+    EXPECT_EQ(p.TotalDamage, 2.5f);
+    EXPECT_EQ(p.Body(), "Body_2");
     EXPECT_EQ(p.Wings(), "Wing_2");
     EXPECT_EQ(p.Tail(), "Tail_0");
     EXPECT_EQ(p.Gun(), "Gun_0");
     EXPECT_EQ(p.Color(), "Color_2");
-    EXPECT_EQ(p.Slots(), (std::vector<std::string>{"Missle_0"}));
+    EXPECT_EQ(p.Slots(), (std::vector<std::string>{"Missle_0", "", ""}));
 }
 
 TEST_F(SaveFileTest, NoFileFallsBackToTheDefaultRecordAndSaysSo) {

@@ -92,14 +92,15 @@ TEST_F(StorageTest, SavedFilesAreOneLineInFieldOrderAndLoadBackEqual) {
     EXPECT_EQ(again.Data(), saved);
 }
 
-TEST_F(StorageTest, KeysInAnyOrderUnknownKeysIgnoredMissingKeysTakeTheConstructorDefaults) {
+TEST_F(StorageTest, KeysInAnyOrderUnknownKeysIgnoredMissingKeysTakeTheAuthoredDefaults) {
     Write("TestStorage", R"({"Tags":["x"],"Extra":{"deep":[1,2]},"Coins":-7})");
     TestStorage& s = Asset();
     s.Initialize();
     EXPECT_EQ(s.Data().Coins, -7); // as written
     EXPECT_EQ(s.Data().Tags, std::vector<std::string>{"x"});
-    EXPECT_EQ(s.Data().Name, "default"); // the record's own default, not the asset's
+    EXPECT_EQ(s.Data().Name, "pilot"); // the asset's default record, not the record type's own "default"
     EXPECT_FLOAT_EQ(s.Data().Ratio, 0.5f);
+    EXPECT_FALSE(engine::files::Exists(FileOf("TestStorage") + ".corrupt")); // nothing was wrong with it
 }
 
 TEST_F(StorageTest, UnusableFilesFallBackToTheDefaultRecord) {
@@ -175,14 +176,16 @@ TEST_F(StorageTest, AListRecordIsAJsonArray) {
               R"([{"Coins":1,"Ratio":0.5,"Name":"one","Tags":[]},{"Coins":2,"Ratio":0.5,"Name":"two","Tags":[]}])");
 }
 
-TEST_F(StorageTest, AFailedWriteIsLoggedAndTheRecordStaysInMemory) {
+TEST_F(StorageTest, AFailedWriteIsLoggedNotCalledSavedAndTheRecordStaysInMemory) {
     TestStorage& s = Asset();
     s.Initialize();
     std::filesystem::create_directory(FileOf("TestStorage")); // a folder where the file should be
     LogCapture log;
     s.Save();
-    EXPECT_TRUE(log.ContainsError("cannot"));
-    EXPECT_TRUE(log.Contains("saved."));
+    EXPECT_TRUE(log.ContainsError("'" + FileOf("TestStorage") + "' not saved"));
+    EXPECT_FALSE(log.Contains("saved."));
+    EXPECT_TRUE(std::filesystem::is_directory(FileOf("TestStorage")));
+    EXPECT_FALSE(engine::files::Exists(FileOf("TestStorage") + ".tmp"));
     EXPECT_EQ(s.Data().Coins, 100);
 }
 

@@ -62,6 +62,14 @@ TEST_F(LevelSpaceTest, WritingRulesOfTheIndexAndTheHighestLevel) {
     EXPECT_EQ(engine().prefs().GetInt("LevelCount", 0), -7); // stored as given
 }
 
+TEST_F(LevelSpaceTest, ALevelCountAtTheTopStaysThere) {
+    LevelSpace& s = Space(10);
+    s.SetLevelCount(2147483647);
+    s.NextLevel();
+    EXPECT_EQ(s.LevelCount(), 2147483647);
+    EXPECT_EQ(s.LevelIndex(), 1); // play goes on
+}
+
 TEST_F(LevelSpaceTest, AStoredIndexBeyondAShortenedListReadsAsItsRemainder) {
     LevelSpace& s = Space(4);
     engine().prefs().SetInt("CurrentLevel", 9);

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::json_text {
+
+// Deeper than any file the game writes or ships (those stay below 16 levels). Parsing, copying and
+// writing a JSON value all recurse once per level, so deeper input is refused before any of that.
+constexpr size_t MAX_DEPTH = 64;
+
+// The deepest nesting of lists and objects in `text`; counting stops just past `limit`, so a huge
+// input costs no more than finding that it is too deep.
+size_t NestingDepth(std::string_view text, size_t limit = MAX_DEPTH);
+
+// Parses text from a file. Throws std::runtime_error for text nested deeper than MAX_DEPTH, and
+// the parser's own error for malformed text.
+nlohmann::json Parse(const std::string& text);
+
+// A short account of a value for messages: its kind and the start of its text, never the whole of
+// a large or deep value ("a list of 3 entries", "the string \"Body_9\"", "the number 1e+10").
+std::string Describe(const nlohmann::json& value);
+
+} // namespace engine::json_text
