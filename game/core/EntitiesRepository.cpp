@@ -38,9 +38,13 @@ void EntitiesRepository::RemoveEntity(CoreBehaviour* value) {
         auto& list = it->second;
         auto pos = std::find(list.begin(), list.end(), value);
         if (pos != list.end()) list.erase(pos);
-        auto ip = std::find(m_Initializes.begin(), m_Initializes.end(), value);
-        if (ip != m_Initializes.end()) m_Initializes.erase(ip);
     }
+    auto ip = std::find(m_Initializes.begin(), m_Initializes.end(), value);
+    if (ip == m_Initializes.end()) return;
+    // A component leaving during the start-up pass from a place the pass has already visited
+    // shifts the ones after it down by one: keep the pass on the next unvisited one.
+    if (static_cast<size_t>(ip - m_Initializes.begin()) < m_NextInitialize) --m_NextInitialize;
+    m_Initializes.erase(ip);
 }
 
 void EntitiesRepository::Initialize() {
@@ -48,12 +52,13 @@ void EntitiesRepository::Initialize() {
     std::stable_sort(m_Initializes.begin(), m_Initializes.end(),
                      [](CoreBehaviour* a, CoreBehaviour* b) { return a->CompareTo(*b) < 0; });
     // Components activated during the pass are appended and initialised in activation order.
-    for (size_t i = 0; i < m_Initializes.size(); ++i) {
-        CoreBehaviour* c = m_Initializes[i];
+    for (m_NextInitialize = 0; m_NextInitialize < m_Initializes.size();) {
+        CoreBehaviour* c = m_Initializes[m_NextInitialize++];
         // A component its creator already initialised during the pass is not initialised twice.
         if (c->IsInitialized()) continue;
         engine::Scene::Guard(c, "Initialize", [c] { c->Initialize(); });
     }
+    m_NextInitialize = 0;
     m_IsInitialized = true;
     engine::Log::Info("Initialize");
 }

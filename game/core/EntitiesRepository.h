@@ -35,6 +35,8 @@ public:
 private:
     std::map<std::string, std::vector<CoreBehaviour*>> m_Entities;
     std::vector<CoreBehaviour*> m_Initializes;
+    // Index in m_Initializes of the next component the start-up pass visits.
+    size_t m_NextInitialize = 0;
     bool m_IsInitialized = false;
 };
 

@@ -30,9 +30,11 @@ public:
     std::string tag;
     engine::GameObject* spawnOnInit = nullptr;
     bool initialiseSpawned = false;
+    engine::GameObject* deactivateOnInit = nullptr;
     void Initialize() override {
         CoreBehaviour::Initialize();
         Inits().push_back(tag);
+        if (deactivateOnInit) deactivateOnInit->SetActive(false);
         if (spawnOnInit) {
             auto* r = Create(spawnOnInit->GetComponent<Recorder>());
             if (initialiseSpawned) r->Initialize();
@@ -118,6 +120,37 @@ TEST_F(CoreEngineTest, AComponentItsCreatorInitialisedDuringThePassIsNotInitiali
     creator->initialiseSpawned = true;
     Frames(1);
     EXPECT_EQ(Inits(), (std::vector<std::string>{"creator", "spawned"}));
+}
+
+TEST_F(CoreEngineTest, AComponentLeavingDuringThePassSkipsNoneOfTheOthers) {
+    struct Case {
+        const char* what;
+        int deactivator; // index among ten, twenty, thirty
+        int deactivated;
+        std::vector<std::string> initialised;
+    };
+    using Tags = std::vector<std::string>;
+    const Case cases[] = {
+        {"the first leaves in its own Initialize", 0, 0, Tags{"ten", "twenty", "thirty"}},
+        {"the second sends the first away", 1, 0, Tags{"ten", "twenty", "thirty"}},
+        {"the second leaves in its own Initialize", 1, 1, Tags{"ten", "twenty", "thirty"}},
+        {"the first sends the last away before its turn", 0, 2, Tags{"ten", "twenty"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Inits().clear();
+        // Activated out of order: the pass sorts them.
+        auto objs = LoadObjects({Core(), Rec("thirty", 30), Rec("ten", 10), Rec("twenty", 20)});
+        engine::GameObject* byOrder[] = {objs[2], objs[3], objs[1]};
+        byOrder[c.deactivator]->GetComponent<Recorder>()->deactivateOnInit = byOrder[c.deactivated];
+        Frames(1);
+        EXPECT_EQ(Inits(), c.initialised);
+        // Every component still registered has been initialised, exactly once.
+        for (Recorder* r : Root().Entities().GetAll<Recorder>()) EXPECT_TRUE(r->IsInitialized()) << r->tag;
+        Frames(2);
+        EXPECT_EQ(Inits(), c.initialised);
+    }
 }
 
 TEST_F(CoreEngineTest, AfterThePassActivationInitialisesAtOnceEveryTime) {
