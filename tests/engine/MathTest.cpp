@@ -51,6 +51,40 @@ TEST(Math, RotateTowardsTurnsByTheLimitAndKeepsLength) {
                 1e-3f);
 }
 
+TEST(Math, TurningTowardTheOppositeDirectionSwingsRoundAboutTheVertical) {
+    struct Case {
+        Vector3 from;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, "ahead"},
+        {{-2, 0, 0}, "to the left, longer than one"},
+        {{0.6f, 0, -0.8f}, "a slanted heading"},
+        {{0, 0.6f, 0.8f}, "climbing"},
+        {{0, 1, 0}, "straight up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vector3 current = c.from;
+        for (int step = 0; step < 5; ++step) { // 3 radians: not yet there
+            Vector3 next = math::RotateTowards(current, -c.from, 0.6f);
+            EXPECT_NEAR(math::Angle(next, current), 0.6f * math::Rad2Deg, 1e-2f);
+            EXPECT_NEAR(glm::length(next), glm::length(c.from), 1e-4f);
+            current = next;
+            if (c.from.x == 0 && c.from.z == 0) continue; // a vertical heading has no "sideways"
+            // It swings sideways: about world up as far as that is square to the heading, so a
+            // flat heading keeps a height of exactly zero and a battle keeps its plane.
+            Vector3 from = glm::normalize(c.from);
+            Vector3 axis = glm::normalize(math::Up() - from * glm::dot(from, math::Up()));
+            EXPECT_NEAR(glm::dot(current, axis), 0, 1e-4f);
+            if (c.from.y == 0) {
+                EXPECT_EQ(current.y, 0.0f);
+            }
+        }
+        ExpectNear(math::RotateTowards(current, -c.from, math::Pi), -c.from, 1e-4f);
+    }
+}
+
 TEST(Math, QuaternionRotateTowardsStepsByDegrees) {
     Quaternion a = math::Identity();
     Quaternion b = math::AngleAxis(90, math::Forward());

@@ -84,6 +84,24 @@ TEST_F(AircraftTest, AHardLeftTurnBanksToPlusFortyFiveAndRocksFromPhaseOneAfterw
     EXPECT_NEAR(a->tortle, 0.4f, 1e-4); // time 1 + one step's 0.04
 }
 
+TEST_F(AircraftTest, CommandedStraightBackItSwingsRoundInTheBattlePlane) {
+    Aircraft* a = Flyer(20);
+    a->Move({0, -1}); // exactly opposite the heading
+    float widest = 0;
+    for (int step = 0; step < 40; ++step) {
+        Frames(1);
+        Vector3 p = a->transform().position();
+        ASSERT_NEAR(p.y, 0, 1e-5) << "step " << step;
+        ASSERT_NEAR(a->transform().forward().y, 0, 1e-5) << "step " << step;
+        widest = std::max(widest, std::abs(p.x));
+        if (step == 10) {
+            EXPECT_FLOAT_EQ(std::abs(a->tortle), 45); // banked into a flat turn
+        }
+    }
+    EXPECT_GT(widest, 5.0f); // it went round, not over
+    EXPECT_NEAR(std::abs(Heading(*a)), math::Pi, 1e-4);
+}
+
 TEST_F(AircraftTest, AZeroCommandKeepsTheHeadingAndLettingGoHoldsTheCurrentOne) {
     Aircraft* a = Flyer(20);
     a->Move({0, 0});

@@ -128,6 +128,18 @@ TEST_F(WeaponsTest, AMissilesTurnRateRampsUpOverItsArmingTime) {
     EXPECT_NEAR(rateAt(55), 2, 1e-2);
 }
 
+TEST_F(WeaponsTest, AMissileHomingOnATargetStraightBehindTurnsRoundInTheBattlePlane) {
+    StartScene();
+    Aircraft* behind = Spawn<Aircraft>("Aircraft", {0, 0, -100000});
+    Missle* m = LooseMissle(Vector3(0));
+    m->Launch(Vector3(0, 0, 1));
+    m->ApplyTarget(behind);
+    Frames(50);
+    EXPECT_NEAR(m->transform().position().y, 0, 1e-5);
+    EXPECT_NEAR(m->transform().forward().y, 0, 1e-5);
+    EXPECT_GT(std::abs(Heading(m->transform())), 0.3f); // turned, about the vertical
+}
+
 TEST_F(WeaponsTest, AnArmedMissileDamagesEveryDamageableInItsRadiusOnceAndExplodes) {
     StartScene();
     // The first aircraft has two colliders (body and wing) in reach: it is damaged once.
