@@ -19,24 +19,26 @@ public:
         std::function<void(Component&, const Variant&)> call;
     };
 
-    template <class C> static void Add(const std::string& name, void (C::*fn)()) {
+    // Operations of class C, declared there or inherited from B. An operation's result, if it has
+    // one, is dropped: a bound event has nowhere to take it.
+    template <class C, class R, class B> static void Add(const std::string& name, R (B::*fn)()) {
         Put<C>(name, Param::None, [fn](C& c, const Variant&) { (c.*fn)(); });
     }
-    template <class C> static void Add(const std::string& name, void (C::*fn)(int)) {
+    template <class C, class R, class B> static void Add(const std::string& name, R (B::*fn)(int)) {
         Put<C>(name, Param::Int, [fn](C& c, const Variant& v) { (c.*fn)(std::get<int>(v)); });
     }
-    template <class C> static void Add(const std::string& name, void (C::*fn)(float)) {
+    template <class C, class R, class B> static void Add(const std::string& name, R (B::*fn)(float)) {
         Put<C>(name, Param::Float, [fn](C& c, const Variant& v) {
             (c.*fn)(std::holds_alternative<int>(v) ? static_cast<float>(std::get<int>(v)) : std::get<float>(v));
         });
     }
-    template <class C> static void Add(const std::string& name, void (C::*fn)(bool)) {
+    template <class C, class R, class B> static void Add(const std::string& name, R (B::*fn)(bool)) {
         Put<C>(name, Param::Bool, [fn](C& c, const Variant& v) { (c.*fn)(std::get<bool>(v)); });
     }
-    template <class C> static void Add(const std::string& name, void (C::*fn)(const std::string&)) {
+    template <class C, class R, class B> static void Add(const std::string& name, R (B::*fn)(const std::string&)) {
         Put<C>(name, Param::String, [fn](C& c, const Variant& v) { (c.*fn)(std::get<std::string>(v)); });
     }
-    template <class C> static void Add(const std::string& name, void (C::*fn)(std::string)) {
+    template <class C, class R, class B> static void Add(const std::string& name, R (B::*fn)(std::string)) {
         Put<C>(name, Param::String, [fn](C& c, const Variant& v) { (c.*fn)(std::get<std::string>(v)); });
     }
 

@@ -98,7 +98,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<EnemyInfo>();
     types.Register<EnemyTarget>();
     types.Register<MissleLaunchButton>().Method("Launch", &MissleLaunchButton::Launch);
-    types.Register<LevelSpace>();
+    types.Register<LevelSpace>().Method("Restart", &LevelSpace::Restart);
     types.Register<Level>();
     types.Register<Aircraft>();
     types.Register<CombatAircraft>();
@@ -114,7 +114,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<MissleSlot>();
     types.Register<Joystick>();
     types.Register<DynamicJoystick>();
-    types.Register<PlayerControl>();
+    types.Register<PlayerControl>().Method("Stop", &PlayerControl::Stop);
     types.Register<BackgroundCamera>();
     types.Register<DepthTexture>();
     types.Register<CloudLayer>();

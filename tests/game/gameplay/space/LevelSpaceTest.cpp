@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/scene/BindableEvent.h"
+
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "SpaceTest.h"
@@ -147,4 +149,20 @@ TEST_F(LevelSpaceTest, LoadingCreatesTheLevelAsAChildNumberedByTheCountAndDestro
     EXPECT_FALSE(ref);
     s.DestroyLevel(); // nothing left to destroy
     EXPECT_THROW(s.LoadLevel(3), std::out_of_range);
+}
+
+TEST_F(LevelSpaceTest, AnEventBoundToRestartLoadsTheCurrentIndexAgain) {
+    LevelSpace& s = Space(3);
+    s.SetLevelIndex(2);
+    Level* first = s.LoadLevel();
+    engine::BindableEvent<> pressed;
+    pressed.bindings.push_back({engine::Ref<engine::Component>(&s), "Restart", {}});
+    ASSERT_NO_THROW(pressed.Validate("a restart button"));
+    s.DestroyLevel(); // callers tear the old level down first
+    pressed.Invoke();
+    Level* again = s.CurrentLevel();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(s.LevelIndex(), 2);
+    EXPECT_EQ(again->transform().parent(), &s.transform());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/scene/BindableEvent.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/space/Gun.h"
 #include "game/gameplay/space/Joystick.h"
@@ -218,4 +219,20 @@ TEST_F(PlayerControlTest, APauseLetsGoOfTheTriggerAndTheStickAndTheirInputWaitsF
     input.AddPointer({engine::PointerPhase::Down, 1, {500, 500}});
     Frames(1);
     EXPECT_TRUE(stick->IsHeld());
+}
+
+TEST_F(PlayerControlTest, AnEventBoundToStopEndsTheFlight) {
+    Build(json::object(), true);
+    auto* control = level->GetComponentInChildren<PlayerControl>();
+    ASSERT_NE(control, nullptr);
+    engine::BindableEvent<> pressed;
+    pressed.bindings.push_back({engine::Ref<engine::Component>(control), "Stop", {}});
+    ASSERT_NO_THROW(pressed.Validate("a stop button"));
+    PlayerCombatAircraft* p = level->Player();
+    ASSERT_TRUE(p->isMoved());
+    pressed.Invoke();
+    EXPECT_FALSE(p->isMoved());
+    Vector3 at = p->transform().position();
+    Frames(5);
+    EXPECT_EQ(p->transform().position(), at);
 }
