@@ -23,30 +23,38 @@ void Joystick::Start() {
 
 void Joystick::Update() {
     CoreBehaviour::Update();
-    if (!listenToPointers) return;
-    RectTransform* area = baseRect.get();
-    if (!area) return;
     if (m_Pointer >= 0 && Engine::Current().IsGamePaused()) {
         // The thumb's lift will not reach a paused game: the stick lets go now.
         m_Pointer = -1;
         OnPointerUp(Vector2(0));
-        return;
     }
-    for (const PointerEvent& e : Engine::Current().gameInput().Pointers()) {
-        if (m_Pointer < 0) {
-            if (e.phase != PointerPhase::Down) continue;
-            Vector2 local;
-            if (!ScreenToLocal(*area, e.position, local) || !area->rect().Contains(local)) continue;
-            m_Pointer = e.id;
-            OnPointerDown(e.position);
-        } else if (e.id == m_Pointer) {
-            if (e.phase == PointerPhase::Move) OnDrag(e.position);
-            else if (e.phase == PointerPhase::Up) {
-                m_Pointer = -1;
-                OnPointerUp(e.position);
-            }
-        }
-    }
+}
+
+void Joystick::OnPointerDown(PointerEventData& e) {
+    // A paused game takes no steering; one finger at a time steers.
+    if (!listenToPointers || m_Pointer >= 0 || Engine::Current().IsGamePaused()) return;
+    m_Pointer = e.pointerId;
+    OnPointerDown(e.position);
+}
+
+void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+
+void Joystick::OnDrag(PointerEventData& e) {
+    if (e.pointerId == m_Pointer) OnDrag(e.position);
+}
+
+void Joystick::OnPointerUp(PointerEventData& e) {
+    if (e.pointerId != m_Pointer) return;
+    m_Pointer = -1;
+    OnPointerUp(e.position);
+}
+
+void Joystick::OnDisable() {
+    // A touch that ends while the stick is hidden never reaches it: forget it rather than wait.
+    m_Pointer = -1;
+    m_Deflected = false;
+    input = Vector2(0);
+    CoreBehaviour::OnDisable();
 }
 
 float Joystick::SnapFloat(float value, AxisOptions snapAxis) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CoreBehaviour.h"
 
@@ -10,9 +11,14 @@ enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
 
 // An on-screen stick over its own rectangle (the touch area): a base ring (`background`) and a knob
 // (`handle`). Its output is a direction in the unit circle: stick right is +x, stick up is +y.
-// It listens to the engine's pointers over its touch area; the same steps serve a stick moved by
+// It takes the pointer events the UI hands it: a touch on its area that nothing drawn over it
+// catches (the touch area needs a raycast target graphic). The same steps serve a stick moved by
 // other means (keys, a bot) through Deflect and Release.
-class Joystick : public CoreBehaviour {
+class Joystick : public CoreBehaviour,
+                 public IPointerDownHandler,
+                 public IInitializePotentialDragHandler,
+                 public IDragHandler,
+                 public IPointerUpHandler {
     SKY_TYPE(Joystick, CoreBehaviour)
 public:
     Joystick() = default;
@@ -47,6 +53,12 @@ public:
     virtual void OnDrag(Vector2 screenPoint);
     virtual void OnPointerUp(Vector2 screenPoint);
 
+    // The UI's events: one pointer at a time steers; the stick follows it from the first pixel.
+    void OnPointerDown(PointerEventData& e) override;
+    void OnInitializePotentialDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
     // The stick pushed to `stick` (unit circle) without a pointer: the same filtering and report.
     virtual void Deflect(Vector2 stick);
     // The stick let go, as when the touch ends.
@@ -55,6 +67,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void Reflect(Reflector& r) override;
 
 protected:
@@ -92,6 +105,8 @@ public:
     // Raised when the touch ends.
     Event<> OnUp;
 
+    using Joystick::OnPointerDown;
+    using Joystick::OnPointerUp;
     void Initialize() override;
     void OnPointerDown(Vector2 screenPoint) override;
     void OnPointerUp(Vector2 screenPoint) override;

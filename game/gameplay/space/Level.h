@@ -49,7 +49,7 @@ public:
 
     int Index = 0; // the level's number in the player's career
 
-    // Raised before the first frame and after every kill by the player.
+    // Raised before the first frame and after every enemy down, whoever downed it.
     Event<Level&> OnChange;
     // Raised for every destruction reported here: the weapon's owner (may be null) and the destroyed.
     Event<Aircraft*, Aircraft*> OnKill;

@@ -39,7 +39,10 @@ void MainView::OnValidate() {
 
 void MainView::ChangeHandler(Level& level) {
     int k = level.Kills();
-    if (k > 0 && !labelKills.empty()) {
+    // The level also reports kills by others: a label is replayed only for a new kill of the player's.
+    const bool newKill = k > m_ShownKills;
+    m_ShownKills = k;
+    if (newKill && k > 0 && !labelKills.empty()) {
         GameObject* first = labelKills[0].get();
         GameObject* group = first ? first->Parent() : nullptr;
         if (group) group->SetActive(false);

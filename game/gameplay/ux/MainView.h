@@ -52,6 +52,7 @@ private:
 
     Ref<Level> m_Level;
     Ref<PlayerCombatAircraft> m_Player;
+    int m_ShownKills = 0; // the player's kills the view last showed
 };
 
 } // namespace skyace

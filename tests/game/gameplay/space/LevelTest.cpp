@@ -130,7 +130,7 @@ TEST_F(LevelTest, ThePlayerDownWithEnemiesLeftFailsWithTheKillsSoFar) {
     EXPECT_EQ(views->modals[0].data, 1);
 }
 
-TEST_F(LevelTest, AnEnemyDownedByAnotherEnemyLeavesWithoutAKill) {
+TEST_F(LevelTest, AnEnemyDownedByAnotherEnemyLeavesWithoutAKillButAnnouncesTheChange) {
     Load();
     Frames(1);
     auto enemies = level->EnemyList();

@@ -18,8 +18,8 @@ using engine::Vector3;
 
 namespace {
 
-// A 1000 x 1000 screen with a canvas at scale 1, the whole screen the joystick's touch area, and a
-// base ring of 200 x 200 (half size 100) anchored at the area's lower-left corner.
+// A 1000 x 1000 screen with a canvas at scale 1 and its event system, the whole screen the joystick's
+// touch area, and a base ring of 200 x 200 (half size 100) anchored at the area's lower-left corner.
 class PlayerControlTest : public SpaceTest {
 protected:
     void Build(json joystick = json::object(), bool withLevel = false) {
@@ -29,10 +29,12 @@ protected:
         joystick["handle"] = {{"ref", "knob"}};
         json canvas = json::parse(R"({
           "name": "Canvas",
-          "components": [ { "type": "RectTransform" }, { "type": "Canvas", "referenceResolution": [1000, 1000] } ],
+          "components": [ { "type": "RectTransform" }, { "type": "Canvas", "referenceResolution": [1000, 1000] },
+                          { "type": "EventSystem" } ],
           "children": [ {
             "name": "Joystick",
-            "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+            "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                            { "type": "Image", "color": "#00000000" } ],
             "children": [ {
               "name": "Ring", "id": "ring",
               "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200] } ],

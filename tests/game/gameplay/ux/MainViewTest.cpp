@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/AnimationController.h"
 #include "game/gameplay/space/Joystick.h"
 #include "game/gameplay/ux/PlayerInfo.h"
+#include "game/gameplay/ux/ResultView.h"
 #include "FlightHud.h"
 
 using namespace ux_testing;
@@ -66,6 +68,101 @@ TEST_F(MainViewTest, AnEnemyShotDownByAnotherLeavesOneEnemyFewerOnTheBarAndNoKil
     Kill(level->EnemyList().front().get());
     EXPECT_EQ(view->m_KillsField->text, "1");
     EXPECT_EQ(view->m_TargetField->text, "2");
+}
+
+TEST_F(MainViewTest, EnemiesDownedByOthersLeaveTheCountAndReplayNoLabel) {
+    MainView* view = Fly(6);
+    Level* level = CurrentLevel();
+    const int start = level->Enemies();
+    ASSERT_GE(start, 4);
+    const std::vector<bool> none(view->labelKills.size(), false);
+    std::vector<bool> first = none;
+    first[0] = true;
+    enum class By { Player, OtherEnemy, Nothing };
+    struct Step {
+        const char* what;
+        By by;
+        const char* kills;
+        const std::vector<bool>& labels;
+    };
+    const Step steps[] = {
+        {"another enemy's weapon", By::OtherEnemy, "0", none},
+        {"the player", By::Player, "1", first},
+        {"another enemy's weapon after a kill", By::OtherEnemy, "1", first},
+        {"a collision, with no weapon", By::Nothing, "1", first},
+    };
+    int left = start;
+    auto down = [&](By by) {
+        auto enemies = level->EnemyList();
+        ASSERT_FALSE(enemies.empty());
+        Aircraft* killer = by == By::Player       ? static_cast<Aircraft*>(Player())
+                           : by == By::OtherEnemy ? static_cast<Aircraft*>(enemies.back().get())
+                                                  : nullptr;
+        enemies.front()->ApplyImpact(Hit(1e6f, killer));
+        --left;
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        auto* label = view->labelKills[0]->GetComponent<engine::AnimationController>();
+        ASSERT_NE(label, nullptr);
+        float played = label->time();
+        down(s.by);
+        EXPECT_EQ(view->m_KillsField->text, s.kills);
+        EXPECT_EQ(view->m_TargetField->text, std::to_string(left));
+        EXPECT_EQ(LabelsShown(*view), s.labels);
+        if (s.by != By::Player) {
+            EXPECT_GE(label->time(), played) << "the last kill's label was replayed";
+        }
+        Seconds(0.2f);
+    }
+    // The rest collide: the victory shows no enemy left.
+    while (left > 0) down(By::Nothing);
+    EXPECT_EQ(view->m_TargetField->text, "0");
+    EXPECT_TRUE(level->IsComplete());
+    EXPECT_FALSE(level->IsFailed());
+}
+
+TEST_F(MainViewTest, TheStickTakesTouchesOnItsAreaButNoneTheResultModalCatches) {
+    using engine::PointerPhase;
+    Fly(0);
+    auto* stick = Core().Entities().Get<DynamicJoystick>();
+    ASSERT_NE(stick, nullptr);
+    engine::GameObject* ring = &stick->background->gameObject();
+    int reports = 0;
+    stick->OnChange.Add([&](Vector2) { ++reports; });
+    const engine::RectTransform::Rect area = stick->GetComponent<engine::RectTransform>()->WorldRect();
+    const Vector2 thumb = area.min() + area.size() * 0.3f;
+
+    // Nothing over the steering area: the ring appears under the thumb and follows it at once.
+    Pointer(PointerPhase::Down, thumb);
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_TRUE(stick->IsHeld());
+    Pointer(PointerPhase::Move, thumb + Vector2(4, 0)); // under the UI's drag threshold
+    Pointer(PointerPhase::Move, thumb + Vector2(400, 0));
+    EXPECT_GT(Player()->direction.x, 0.9f);
+    Pointer(PointerPhase::Up, thumb + Vector2(400, 0));
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(stick->IsHeld());
+
+    // The result modal over the battle: its backdrop and its buttons take every touch.
+    vm().Modal("CompleteView", 1);
+    Seconds(1);
+    auto* modal = vm().GetModal<CompleteView>();
+    ASSERT_NE(modal, nullptr);
+    const Vector2 collect = Child(*modal, "Collect")->GetComponent<engine::RectTransform>()->WorldRect().center();
+    ASSERT_TRUE(area.Contains(collect));
+    const int steered = reports;
+    Pointer(PointerPhase::Down, thumb);
+    Pointer(PointerPhase::Move, thumb + Vector2(0, -400));
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(stick->IsHeld());
+    Pointer(PointerPhase::Up, thumb + Vector2(0, -400));
+    Pointer(PointerPhase::Down, collect);
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(reports, steered);
+    Pointer(PointerPhase::Up, collect);
+    EXPECT_EQ(vm().ViewsStack(), Strings{"StartView"}); // the tap collected
 }
 
 TEST_F(MainViewTest, AHitFlashesTheScreenByTheArmourLostAndFadesIn06Seconds) {
