@@ -117,6 +117,7 @@ public:
     bool IsGamePaused() const { return !m_PauseHolders.empty(); }
     // Ends the run: the application loses focus first, so everything that saves on focus loss saves.
     void Shutdown();
+    bool IsShuttingDown() const { return m_Shutdown; }
 
     int targetFrameRate = -1;
 

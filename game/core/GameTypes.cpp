@@ -41,6 +41,7 @@
 #include "game/gameplay/ux/EnemyInfo.h"
 #include "game/gameplay/ux/FieldEdgeWarning.h"
 #include "game/gameplay/ux/EnemyTarget.h"
+#include "game/gameplay/ux/FirstBattleHints.h"
 #include "game/gameplay/ux/LaunchButton.h"
 #include "game/gameplay/shop/PreviewCamera.h"
 #include "game/gameplay/shop/PreviewSway.h"
@@ -49,6 +50,7 @@
 #include "game/gameplay/ux/MainView.h"
 #include "game/gameplay/ux/MissleItem.h"
 #include "game/gameplay/ux/MissleSelectView.h"
+#include "game/gameplay/ux/PauseControl.h"
 #include "game/gameplay/ux/PlayerInfo.h"
 #include "game/gameplay/ux/ResultView.h"
 #include "game/ui/components/ViewInteractables.h"
@@ -91,6 +93,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<CompleteView>();
     types.Register<HomeView>();
     types.Register<FailView>();
+    types.Register<PauseView>().Method("Claim", &PauseView::Claim).Method("NoThanks", &PauseView::NoThanks);
+    types.Register<PauseControl>().Method("Pause", &PauseControl::Pause).Method("Resume", &PauseControl::Resume);
+    types.Register<FirstBattleHints>();
     types.Register<MissleSelectView>().Method("Select", &MissleSelectView::Select);
     types.Register<MissleItem>().Method("Select", &MissleItem::Select);
     types.Register<GunLaunchButton>();

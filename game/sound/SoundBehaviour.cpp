@@ -21,7 +21,8 @@ Routine SoundBehaviour::Playback() {
     if (auto* system = GetComponentInParent<SoundSystem>()) system->AddBehaviour(this);
     if (source) source->Play();
     const float length = m_Clip ? m_Clip->length() : 0.0f;
-    co_await WaitSeconds{length};
+    // The clip plays on while the game is paused, so its end comes in real time.
+    co_await WaitSeconds{length, TimeBase::Real};
     Dispose();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/gameplay/ux/FirstBattleHints.h"
+
 namespace testing_support {
 
 std::string ShippedGameTest::AssetsDir() const {
@@ -19,6 +21,8 @@ engine::WindowSettings ShippedGameTest::Window() const {
 void ShippedGameTest::SetUp() {
     GlTest::SetUp();
     engine().prefs().SetInt("gdpr", 1);
+    // A player past the first battle's hints: drawn checks look at the game, not at a hint over it.
+    engine().prefs().SetInt(skyace::FirstBattleHints::ShownKey, skyace::FirstBattleHints::Count);
     engine().LoadScene("Game");
     for (int i = 0; i < 20; ++i) Frame();
     manager = scene().FindObjectOfType<skyace::ViewManager>();

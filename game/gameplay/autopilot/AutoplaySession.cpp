@@ -9,6 +9,7 @@
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/shop/StartView.h"
+#include "game/gameplay/ux/PauseControl.h"
 #include "game/gameplay/ux/ResultView.h"
 #include "game/services/ISProvider.h"
 #include "game/ui/components/IViewManager.h"
@@ -61,6 +62,8 @@ void AutoplaySession::Tick() {
         return;
     }
     if (AnswerConsent()) return;
+    // A battle paused (the window lost the focus) is resumed, as a player would.
+    if (PauseControl* pause = Entities().Get<PauseControl>(); pause && pause->IsPaused()) pause->Resume();
     const float now = Time().time;
     switch (m_State) {
     case State::Loading:

@@ -108,13 +108,19 @@ void Level::ApplyKill(Aircraft* owner, Aircraft* value) {
     }
 }
 
-void Level::Complete(bool isFail) {
+void Level::GiveUp() {
+    if (m_Result->complete) return;
+    if (GAProvider* ga = Analytics()) ga->LevelFail(Index);
+    Complete(true, 0);
+}
+
+void Level::Complete(bool isFail, float delay) {
     if (m_Result->complete) return;
     m_Result->complete = true;
     m_Result->failed = isFail;
     // Not tied to the level: the modal opens even when the level is destroyed during the wait.
     std::shared_ptr<Result> result = m_Result;
-    Engine::Current().scheduler().Invoke(ResultDelay, [result, isFail] {
+    Engine::Current().scheduler().Invoke(delay, [result, isFail] {
         if (!StaticInstances::HasInstance<CoreEngine>()) return;
         if (IViewManager* manager = StaticInstances::GetInstance<CoreEngine>()->Manager())
             manager->Modal(isFail ? "FailView" : "CompleteView", result->kills);

@@ -34,6 +34,9 @@ public:
     // `owner` destroyed `value` (either may be gone already).
     void ApplyKill(Aircraft* owner, Aircraft* value);
     void ApplyDamage(float value);
+    // The player leaves the battle: a defeat, decided now and shown without the wait that lets a
+    // destruction be seen. Nothing happens once the result is decided.
+    void GiveUp();
 
     float MapLength() const { return m_MapLength; }
     int Kills() const { return m_Result->kills; }
@@ -59,7 +62,7 @@ public:
 private:
     void ApplyEnemies();
     void ApplyPlayer();
-    void Complete(bool isFail);
+    void Complete(bool isFail, float delay = ResultDelay);
 
     // Shared with the result's delayed step, which still runs when the level is destroyed meanwhile.
     struct Result {

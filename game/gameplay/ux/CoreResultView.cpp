@@ -10,11 +10,33 @@ void FailView::OnEnable() {
     if (auto* a = animator.get()) a->Play("Show");
 }
 
-void FailView::Claim() { engine::Engine::Current().scheduler().Start(ClaimRoutine(), this); }
+void FailView::Show() {
+    engine::Engine::Current().scheduler().Cancel(this); // a hide under way stops
+    m_Hiding = false;
+    if (!gameObject().activeSelf()) {
+        gameObject().SetActive(true); // plays "Show"
+    } else if (auto* a = animator.get()) {
+        a->Play("Show");
+    }
+    Initialize();
+}
 
-engine::Routine FailView::ClaimRoutine() {
+void FailView::Hide() {
+    if (!gameObject().activeInHierarchy() || m_Hiding) return;
+    m_Hiding = true;
+    // A fade-in still running would fight the hide's own fade.
+    if (engine::CanvasGroup* group = canvasGroup.get()) engine::Engine::Current().tweens().KillAll(group);
+    engine::Engine::Current().scheduler().Start(HideRoutine(), this);
+}
+
+bool FailView::IsShown() const { return gameObject().activeInHierarchy() && !m_Hiding; }
+
+void FailView::Claim() { Hide(); }
+
+engine::Routine FailView::HideRoutine() {
     if (auto* a = animator.get()) a->Play("Hide");
-    co_await engine::WaitSeconds{HideDuration};
+    co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
+    m_Hiding = false;
     gameObject().SetActive(false);
 }
 

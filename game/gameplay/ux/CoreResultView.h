@@ -22,12 +22,20 @@ class HomeView : public ViewBase {
 
 namespace inflight {
 
-// The defeat shown inside the flight view. Claiming hides it; playing again and declining are not
-// part of the game. It is initialised by whoever shows it, so it does not register.
+// A screen shown inside the flight view and hidden again, over a battle that may be paused, so it
+// animates in real time. Claiming hides it; playing again and declining are not part of this screen
+// (the pause panel gives declining its meaning). It is initialised by whoever shows it, so it does
+// not register.
 class FailView : public CoreResultView {
     SKY_TYPE(FailView, CoreResultView)
 public:
     static constexpr float HideDuration = 0.5f;
+
+    // Brings the screen back from hidden, or from halfway through hiding: "Show" and the fade-in.
+    void Show();
+    // "Hide", then the screen's object is deactivated (neither disposed nor popped).
+    void Hide();
+    bool IsShown() const;
 
     void OnEnable() override;
     void Claim() override;
@@ -35,8 +43,9 @@ public:
     void NoThanks() override;
 
 private:
-    engine::Routine ClaimRoutine();
+    engine::Routine HideRoutine();
     Ref<engine::AnimationController> animator;
+    bool m_Hiding = false;
 };
 
 } // namespace inflight

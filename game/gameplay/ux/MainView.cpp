@@ -10,6 +10,7 @@
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/LevelSpace.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/ux/PauseControl.h"
 #include "game/ui/components/ViewInteractables.h"
 
 namespace skyace {
@@ -74,6 +75,8 @@ void MainView::Dispose() {
     // the new view's marker container and stick, not these.
     for (auto* container : GetComponentsInChildren<ViewInteractables>()) container->gameObject().SetActive(false);
     for (auto* stick : GetComponentsInChildren<Joystick>()) stick->gameObject().SetActive(false);
+    // A battle left paused (given up from the pause panel) lets the hangar run at once.
+    for (auto* pause : GetComponentsInChildren<PauseControl>()) pause->Release();
     ViewBase::Dispose();
 }
 

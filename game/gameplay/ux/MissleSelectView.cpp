@@ -28,9 +28,9 @@ void MissleSelectView::Dispose() { engine::Engine::Current().scheduler().Start(E
 
 engine::Routine MissleSelectView::ExitRoutine() {
     if (auto* a = animator.get()) a->Play("Hide");
-    co_await engine::WaitSeconds{HideDuration};
+    co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     // The closing of every modal follows, without starting "Hide" over again.
-    co_await engine::WaitSeconds{HideDuration};
+    co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     ViewBase::Dispose();
 }
 

@@ -57,7 +57,7 @@ engine::Routine ResultView::EnterRoutine() {
     if (ads && ads->IsRewardReady()) {
         if (GameObject* plain = Action(0)) plain->SetActive(false);
         if (GameObject* doubled = Action(1)) doubled->SetActive(true);
-        co_await engine::WaitSeconds{DelayedActionTime};
+        co_await engine::WaitSeconds{DelayedActionTime, engine::TimeBase::Real};
         if (GameObject* later = Action(2)) {
             later->transform().SetLocalScale(Vector3(0));
             engine::tween::Scale(later->transform(), 1, DelayedActionGrow);
@@ -109,10 +109,10 @@ void ResultView::Dispose() { engine::Engine::Current().scheduler().Start(ExitRou
 
 engine::Routine ResultView::ExitRoutine() {
     if (auto* a = animator.get()) a->Play("Hide");
-    co_await engine::WaitSeconds{HideDuration};
+    co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     // Then the closing of every modal: its own "Hide" wait and the fade-out. "Hide" is not started a
     // second time, which would throw the panel back on screen for a moment.
-    co_await engine::WaitSeconds{HideDuration};
+    co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     ViewBase::Dispose();
 }
 

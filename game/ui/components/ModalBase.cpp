@@ -10,7 +10,7 @@ void ModalBase::Dispose() { engine::Engine::Current().scheduler().Start(DisposeR
 
 engine::Routine ModalBase::DisposeRoutine() {
     if (auto* animator = GetComponent<engine::AnimationController>()) animator->Play("Hide");
-    co_await engine::WaitSeconds{HideDuration};
+    co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     ViewBase::Dispose();
 }
 
