@@ -20,6 +20,22 @@ Audio::Voice Audio::Play(const AudioClip& clip, float volume, float pan) {
     return StartVoice(clip, SafeVolume(volume), SafePan(pan));
 }
 
+Audio::Voice Audio::PlayLoop(const AudioClip& clip, float volume, float pan) {
+    ++playCount;
+    return StartLoop(clip, SafeVolume(volume), SafePan(pan));
+}
+
+Audio::Voice Audio::PlayGenerator(std::shared_ptr<AudioGenerator> generator, float volume, float pan) {
+    if (!generator) return NoVoice;
+    ++playCount;
+    return StartGenerator(std::move(generator), SafeVolume(volume), SafePan(pan));
+}
+
+Audio::Voice Audio::StartGenerator(std::shared_ptr<AudioGenerator>, float, float) {
+    if (++m_LastVoice == NoVoice) ++m_LastVoice;
+    return m_LastVoice;
+}
+
 void Audio::SetVoice(Voice voice, float volume, float pan) {
     if (voice != NoVoice) AdjustVoice(voice, SafeVolume(volume), SafePan(pan));
 }

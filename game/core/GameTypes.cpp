@@ -27,6 +27,8 @@
 #include "game/repositories/PlayerStorage.h"
 #include "game/repositories/ShopStorage.h"
 #include "game/services/GAProvider.h"
+#include "game/sound/EngineSound.h"
+#include "game/sound/MusicPlayer.h"
 #include "game/sound/SoundBehaviour.h"
 #include "game/sound/SettingsControl.h"
 #include "game/sound/SoundSystem.h"
@@ -70,6 +72,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     types.Register<EnemyData>();
     types.Register<SoundSystem>();
     types.Register<SoundBehaviour>();
+    types.Register<EngineSound>();
+    types.Register<MusicPlayer>();
     types.Register<SettingsControl>()
         .Method("SetVibrate", &SettingsControl::SetVibrate)
         .Method("SetSound", &SettingsControl::SetSound);

@@ -44,6 +44,9 @@ public:
     engine::AudioListener* audioListener() const { return m_AudioListener.get(); }
     bool Has(const std::string& name) const { return m_SoundBehavioursMap.count(name) > 0; }
 
+    // Raised for every sound started by name, with the clip's length in seconds.
+    engine::Event<const std::string&, float> OnPlay;
+
     // What every button and toggle the player taps plays.
     static constexpr const char* ClickSound = "UIClick";
 

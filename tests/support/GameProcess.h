@@ -8,7 +8,8 @@ struct RunResult {
     std::string output; // stdout and stderr
 };
 
-// Runs the game binary with the given arguments, no display and no sound card.
-RunResult RunGame(const std::string& args);
+// Runs the game binary with the given arguments, no display and no sound card (or the sound setting
+// `audioEnv` names, e.g. SDL's disk driver writing to a file).
+RunResult RunGame(const std::string& args, const std::string& audioEnv = "SDL_AUDIODRIVER=dummy");
 
 } // namespace testing_support

@@ -19,6 +19,8 @@ public:
         float listenerVolume = 0; // the global volume when the voice started
         int adjustments = 0;
         int stops = 0;
+        bool loops = false;     // played until stopped
+        bool generated = false; // made by a generator, not a clip
     };
     std::map<Voice, VoiceRecord> voices;
     std::vector<Voice> started;
@@ -35,6 +37,17 @@ protected:
     Voice StartVoice(const engine::AudioClip& clip, float volume, float pan) override {
         Voice id = Audio::StartVoice(clip, volume, pan);
         voices[id] = VoiceRecord{clip.name, clip.length(), volume, pan, ListenerVolume(), 0, 0};
+        started.push_back(id);
+        return id;
+    }
+    Voice StartLoop(const engine::AudioClip& clip, float volume, float pan) override {
+        Voice id = StartVoice(clip, volume, pan);
+        voices[id].loops = true;
+        return id;
+    }
+    Voice StartGenerator(std::shared_ptr<engine::AudioGenerator> generator, float volume, float pan) override {
+        Voice id = Audio::StartGenerator(std::move(generator), volume, pan);
+        voices[id] = VoiceRecord{"", 0, volume, pan, ListenerVolume(), 0, 0, true, true};
         started.push_back(id);
         return id;
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int FirstChannels = 32;
 constexpr int MostChannels = 128;
+// Each voice reaches the mixer at this share of its level, so a dozen sounds sum without the mixer's
+// own clamp flattening them; the limiter at the end brings the level back up.
+constexpr float Headroom = 0.4f;
 
 void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -51,6 +55,10 @@ int MixLevel(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+int VoiceLevel(float volume) {
+    return MixLevel(volume * Headroom);
+}
+
 void SetPan(int channel, float pan) {
     // Balance: the far side fades, the near side stays at full level.
     auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
@@ -74,6 +82,17 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     audio->m_ChannelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FirstChannels)), NoVoice);
     Mix_MasterVolume(MIX_MAX_VOLUME);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    audio->m_Rate = rate;
+    audio->m_Channels = channels;
+    if (format == AUDIO_S16SYS) Mix_SetPostMix(&SdlAudio::PostMix, audio.get());
+    else Log::Error("audio: the device mixes in an unexpected format; sounds may clip");
+    // The silence a generator's voice plays, for the generator to write over.
+    audio->m_Silence.assign(4096 * static_cast<size_t>(std::max(1, channels)) * 2, 0);
+    audio->m_SilentChunk =
+        Mix_QuickLoad_RAW(audio->m_Silence.data(), static_cast<Uint32>(audio->m_Silence.size()));
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("audio: opened through '") + (driver ? driver : "?") + "'");
     return audio;
@@ -81,6 +100,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    m_Generators.clear();
+    if (m_SilentChunk) Mix_FreeChunk(m_SilentChunk);
     for (auto& [key, entry] : m_Chunks)
         Mix_FreeChunk(entry.chunk);
     m_Chunks.clear();
@@ -126,16 +148,48 @@ int SdlAudio::ChannelOf(Voice voice) const {
     return -1;
 }
 
-Audio::Voice SdlAudio::StartVoice(const AudioClip& clip, float volume, float pan) {
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return NoVoice;
+int SdlAudio::ChannelFor(Mix_Chunk* chunk) {
+    // A burst of fire stays clear: past the cap, a new copy takes over the oldest copy's channel.
+    if (chunk != m_SilentChunk && maxCopies > 0) {
+        int copies = 0, oldest = -1;
+        for (size_t i = 0; i < m_ChannelVoice.size(); ++i) {
+            int c = static_cast<int>(i);
+            if (!Mix_Playing(c) || Mix_GetChunk(c) != chunk) continue;
+            ++copies;
+            if (oldest < 0 || m_ChannelVoice[i] < m_ChannelVoice[static_cast<size_t>(oldest)]) oldest = c;
+        }
+        if (copies >= maxCopies && oldest >= 0) {
+            Mix_HaltChannel(oldest);
+            m_ChannelVoice[static_cast<size_t>(oldest)] = NoVoice;
+            return oldest;
+        }
+    }
     // When every channel is busy the new sound is dropped: in a dense battle nobody misses one shot.
-    int channel = FreeChannel();
+    return FreeChannel();
+}
+
+Audio::Voice SdlAudio::Begin(Mix_Chunk* chunk, int loops, float volume, float pan, const std::string& name,
+                             AudioGenerator* generator) {
+    int channel = ChannelFor(chunk);
     if (channel < 0) return NoVoice;
-    Mix_Volume(channel, MixLevel(volume));
+    Mix_Volume(channel, VoiceLevel(volume));
+    if (generator) {
+        auto slot = std::make_unique<GeneratorSlot>();
+        slot->rate = m_Rate;
+        slot->channels = std::max(1, m_Channels);
+        slot->generator = generator;
+        // Registered before the pan, so the balance acts on what the generator wrote.
+        if (!Mix_RegisterEffect(channel, &SdlAudio::GeneratorEffect, nullptr, slot.get())) {
+            ErrorOnce("cannot attach a generator: " + std::string(Mix_GetError()));
+            return NoVoice;
+        }
+        m_Generators[channel] = std::move(slot);
+    }
     SetPan(channel, pan);
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) {
-        ErrorOnce(std::string("cannot play '") + clip.name + "': " + Mix_GetError());
+    if (Mix_PlayChannel(channel, chunk, loops) < 0) {
+        ErrorOnce("cannot play '" + name + "': " + Mix_GetError());
+        Mix_UnregisterAllEffects(channel);
+        m_Generators.erase(channel);
         return NoVoice;
     }
     if (++m_NextVoice == NoVoice) ++m_NextVoice;
@@ -143,17 +197,60 @@ Audio::Voice SdlAudio::StartVoice(const AudioClip& clip, float volume, float pan
     return m_NextVoice;
 }
 
+Audio::Voice SdlAudio::StartVoice(const AudioClip& clip, float volume, float pan) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    return chunk ? Begin(chunk, 0, volume, pan, clip.name, nullptr) : NoVoice;
+}
+
+Audio::Voice SdlAudio::StartLoop(const AudioClip& clip, float volume, float pan) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    return chunk ? Begin(chunk, -1, volume, pan, clip.name, nullptr) : NoVoice;
+}
+
+Audio::Voice SdlAudio::StartGenerator(std::shared_ptr<AudioGenerator> generator, float volume, float pan) {
+    if (!m_SilentChunk) return NoVoice;
+    AudioGenerator* raw = generator.get();
+    Voice v = Begin(m_SilentChunk, -1, volume, pan, "generator", raw);
+    if (v != NoVoice) {
+        for (auto& [channel, slot] : m_Generators)
+            if (slot->generator == raw) slot->owner = std::move(generator);
+    }
+    return v;
+}
+
+void SdlAudio::GeneratorEffect(int, void* stream, int len, void* udata) {
+    auto* slot = static_cast<GeneratorSlot*>(udata);
+    auto* out = static_cast<int16_t*>(stream);
+    const int frames = len / (2 * slot->channels);
+    if (static_cast<int>(slot->scratch.size()) < frames) slot->scratch.resize(static_cast<size_t>(frames));
+    slot->generator->Render(slot->scratch.data(), frames, slot->rate);
+    for (int f = 0; f < frames; ++f) {
+        auto v = static_cast<int16_t>(std::lround(std::clamp(slot->scratch[f], -1.0f, 1.0f) * 32767.0f));
+        for (int c = 0; c < slot->channels; ++c)
+            out[f * slot->channels + c] = v;
+    }
+}
+
+void SdlAudio::PostMix(void* udata, Uint8* stream, int len) {
+    auto* self = static_cast<SdlAudio*>(udata);
+    const int channels = std::max(1, self->m_Channels);
+    self->m_Limiter.Process(reinterpret_cast<int16_t*>(stream), len / (2 * channels), channels, self->m_Rate);
+}
+
 void SdlAudio::AdjustVoice(Voice voice, float volume, float pan) {
     int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_Volume(channel, MixLevel(volume));
+    Mix_Volume(channel, VoiceLevel(volume));
     SetPan(channel, pan);
 }
 
 void SdlAudio::StopVoice(Voice voice) {
     int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_HaltChannel(channel);
-    if (channel >= 0) m_ChannelVoice[static_cast<size_t>(channel)] = NoVoice;
+    if (channel < 0) return;
+    // Halting runs under the audio lock and drops the channel's effects, so the generator can go.
+    Mix_HaltChannel(channel);
+    m_Generators.erase(channel);
+    m_ChannelVoice[static_cast<size_t>(channel)] = NoVoice;
 }
 
 void SdlAudio::ApplyListenerVolume(float volume) {

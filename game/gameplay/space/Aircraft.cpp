@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/gameplay/space/Level.h"
+#include "game/sound/EngineSound.h"
 
 namespace skyace {
 
@@ -14,6 +15,8 @@ std::string DescribeObject(const Component* c) {
 
 void Aircraft::Initialize() {
     CoreBehaviour::Initialize();
+    // Every aircraft in a level is heard: one authored without an engine sound gets the default.
+    if (!GetComponent<EngineSound>()) gameObject().AddComponent<EngineSound>();
     direction = Vector3(0);
     tortle = 0;
 }

@@ -10,6 +10,7 @@
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
 #include "game/sound/SoundBehaviour.h"
+#include "game/sound/MusicPlayer.h"
 #include "game/sound/SoundSystem.h"
 #include "support/EngineFixture.h"
 #include "support/RecordingAudio.h"
@@ -30,6 +31,33 @@ TEST_F(ShippedSounds, GameSceneCarriesTheSoundSystemAfterTheRoot) {
     EXPECT_NE(StaticInstances::GetInstance<SoundSystem>()->audioListener(), nullptr);
 }
 
+// The hangar has its music from the start; an explosion ducks it, and it swells back afterwards.
+TEST_F(ShippedSounds, TheHangarLoopPlaysAndDucksUnderAnExplosion) {
+    auto recording = std::make_unique<testing_support::RecordingAudio>();
+    auto* audio = recording.get();
+    engine().SetAudio(std::move(recording));
+    engine().LoadScene("Game");
+    Frames(2);
+    auto* music = scene().FindObjectOfType<MusicPlayer>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->track(), MusicPlayer::Track::Hangar);
+    const testing_support::RecordingAudio::VoiceRecord* loop = nullptr;
+    for (auto& [id, v] : audio->voices)
+        if (v.loops && v.stops == 0) loop = &v;
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->clip, "HangarLoop");
+    EXPECT_GT(loop->clipLength, 4.0f);
+    EXPECT_NEAR(loop->volume, music->volume, 0.01f);
+
+    auto* sounds = StaticInstances::GetInstance<SoundSystem>();
+    sounds->Play("MissleExplosion", &sounds->transform());
+    Frames(10);
+    EXPECT_LT(loop->volume, music->volume * 0.5f);
+    sounds->Play("GunShot", &sounds->transform()); // not loud enough to duck under
+    Frames(150);
+    EXPECT_NEAR(loop->volume, music->volume, 0.01f);
+}
+
 // Every sound the game's components name plays an audible clip of a sensible length, and ends.
 TEST_F(ShippedSounds, EveryGameSoundPlaysARealClip) {
     auto recording = std::make_unique<testing_support::RecordingAudio>();
@@ -47,8 +75,13 @@ TEST_F(ShippedSounds, EveryGameSoundPlaysARealClip) {
         ASSERT_TRUE(player);
         engine::AudioClip* clip = player->clip();
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(audio->Last().clip, clip->name);
-        EXPECT_GT(audio->Last().volume, 0.1f);
+        // The newest voice that is not the music.
+        const testing_support::RecordingAudio::VoiceRecord* last = nullptr;
+        for (auto it = audio->started.rbegin(); it != audio->started.rend() && !last; ++it)
+            if (!audio->voices.at(*it).loops) last = &audio->voices.at(*it);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->clip, clip->name);
+        EXPECT_GT(last->volume, 0.1f);
         EXPECT_GE(clip->length(), 0.02f);
         EXPECT_LE(clip->length(), 2.5f);
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -81,6 +84,7 @@ TEST(SdlAudio, BusyChannelsGrowUntilTheLimitThenSoundsAreDropped) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto audio = SdlAudio::Open();
     ASSERT_TRUE(audio);
+    audio->maxCopies = 0; // no cap on copies: only the channels limit
     AudioClip tone = LongTone();
     int started = 0;
     for (int i = 0; i < 200; ++i)
@@ -97,6 +101,71 @@ TEST(SdlAudio, AnEmptyClipPlaysNothing) {
     ASSERT_TRUE(audio);
     AudioClip empty("Empty", 8000, {});
     EXPECT_EQ(audio->Play(empty), Audio::NoVoice);
+    EXPECT_EQ(audio->ActiveVoices(), 0);
+}
+
+TEST(SdlAudio, PastTheCapANewCopyTakesOverTheOldest) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio);
+    ASSERT_EQ(audio->maxCopies, 4);
+    AudioClip tone = LongTone();
+    AudioClip other = LongTone();
+    std::vector<Audio::Voice> voices;
+    for (int i = 0; i < 6; ++i)
+        voices.push_back(audio->Play(tone));
+    for (Audio::Voice v : voices)
+        EXPECT_NE(v, Audio::NoVoice);
+    EXPECT_EQ(audio->ActiveVoices(), 4);
+    // Another clip has a cap of its own.
+    audio->Play(other);
+    EXPECT_EQ(audio->ActiveVoices(), 5);
+    // The two oldest were the ones cut: stopping them changes nothing, stopping the newest does.
+    audio->Stop(voices[0]);
+    audio->Stop(voices[1]);
+    EXPECT_EQ(audio->ActiveVoices(), 5);
+    audio->Stop(voices[5]);
+    EXPECT_EQ(audio->ActiveVoices(), 4);
+}
+
+namespace {
+// Counts what the mixer asks of it and plays a quiet hum.
+class CountingGenerator : public engine::AudioGenerator {
+public:
+    std::atomic<int> frames{0};
+    void Render(float* out, int n, int) override {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.1f;
+        frames += n;
+    }
+};
+} // namespace
+
+TEST(SdlAudio, LoopsAndGeneratorsSoundUntilStopped) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio);
+    engine::SynthRecipe r;
+    r.SampleRate = 8000;
+    r.Layers.push_back(engine::SynthLayer{});
+    AudioClip blip("Blip", r); // a tenth of a second
+    Audio::Voice loop = audio->PlayLoop(blip);
+    auto generator = std::make_shared<CountingGenerator>();
+    Audio::Voice gen = audio->PlayGenerator(generator, 0.5f, 0.2f);
+    ASSERT_NE(loop, Audio::NoVoice);
+    ASSERT_NE(gen, Audio::NoVoice);
+    EXPECT_EQ(audio->PlayGenerator(nullptr), Audio::NoVoice);
+    // Well past the blip's length the loop still sounds, and the mixer keeps asking the generator.
+    SDL_Delay(300);
+    EXPECT_EQ(audio->ActiveVoices(), 2);
+    EXPECT_GT(generator->frames.load(), 4000);
+    audio->Stop(gen);
+    int after = generator->frames.load();
+    SDL_Delay(100);
+    EXPECT_EQ(generator->frames.load(), after);
+    // The backend let go of the generator once stopped.
+    EXPECT_EQ(generator.use_count(), 1);
+    audio->Stop(loop);
     EXPECT_EQ(audio->ActiveVoices(), 0);
 }
 
