@@ -10,6 +10,12 @@
 namespace skyace {
 
 void MusicPlayer::Start() {
+    // Rendered now, while the game starts, so switching to the battle never stalls a frame (nor
+    // leaves a gap in the sound) at the moment the level comes up.
+    if (engine::Engine::Current().audio().IsAudible()) {
+        for (auto* clip : {m_Hangar.get(), m_Battle.get(), m_Victory.get(), m_Defeat.get()})
+            if (clip) clip->Samples();
+    }
     if (auto* sounds = GetComponent<SoundSystem>())
         sounds->OnPlay.Add(engine::DelegateKey::Of(this),
                            [this](const std::string& name, float length) { OnSound(name, length); });
