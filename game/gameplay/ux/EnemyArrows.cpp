@@ -116,7 +116,8 @@ void EnemyArrows::PlaceHandler() {
         const Vector2 hi = m_Hi = size * 0.5f - m_InsetUpperRight;
         from = glm::clamp(from, lo, hi);
         const Vector2 seen = size * (0.5f + m_SeenMargin);
-        const auto hidden = KeptClear();
+        CollectKeptClear();
+        const auto& hidden = m_KeptClear;
         Aircraft* locked = playerInPlay ? player->Target() : nullptr;
         for (const auto& ref : level->EnemyList()) {
             EnemyCombatAircraft* enemy = ref.get();
@@ -181,10 +182,11 @@ void EnemyArrows::PlaceHandler() {
     }
 }
 
-std::vector<std::pair<Vector2, Vector2>> EnemyArrows::KeptClear() const {
-    std::vector<std::pair<Vector2, Vector2>> out;
+void EnemyArrows::CollectKeptClear() {
+    std::vector<std::pair<Vector2, Vector2>>& out = m_KeptClear;
+    out.clear();
     auto* rect = GetComponent<RectTransform>();
-    if (!rect) return out;
+    if (!rect) return;
     for (const auto& keep : m_KeepClear) {
         RectTransform* r = keep.get();
         if (!r || !r->gameObject().activeInHierarchy()) continue;
@@ -193,16 +195,18 @@ std::vector<std::pair<Vector2, Vector2>> EnemyArrows::KeptClear() const {
         Vector2 a = rect->WorldToLocal(corners[0]), b = rect->WorldToLocal(corners[2]);
         out.push_back({glm::min(a, b), glm::max(a, b)});
     }
-    return out;
 }
 
 void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {
     if (m_Shown.empty() || hi.x <= lo.x || hi.y <= lo.y) return;
     const Perimeter edge{lo, hi};
-    std::vector<std::pair<float, float>> blocked;
-    for (const auto& [min, max] : KeptClear()) edge.Blocked(min - m_Radius, max + m_Radius, blocked);
+    // m_KeptClear was collected by this frame's placement, which found the arrows to spread.
+    std::vector<std::pair<float, float>>& blocked = m_Blocked;
+    blocked.clear();
+    for (const auto& [min, max] : m_KeptClear) edge.Blocked(min - m_Radius, max + m_Radius, blocked);
     std::sort(blocked.begin(), blocked.end());
-    std::vector<std::pair<float, float>> merged;
+    std::vector<std::pair<float, float>>& merged = m_Merged;
+    merged.clear();
     for (const auto& b : blocked) {
         if (!merged.empty() && b.first <= merged.back().second) merged.back().second = std::max(merged.back().second, b.second);
         else merged.push_back(b);
@@ -220,7 +224,8 @@ void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {
         }
         return s + lap;
     };
-    std::vector<std::pair<float, size_t>> order;
+    std::vector<std::pair<float, size_t>>& order = m_Order;
+    order.clear();
     for (size_t i = 0; i < m_Shown.size(); ++i) order.push_back({clear(edge.At(m_Shown[i].position), false), i});
     std::sort(order.begin(), order.end());
     float last = -std::numeric_limits<float>::max();

@@ -90,12 +90,16 @@ private:
     EnemyArrow* ArrowAt(size_t i);
     // Slides the arrows along the inset edge [lo, hi] out of the kept-clear rectangles and apart.
     void SpreadAlongEdge(Vector2 lo, Vector2 hi);
-    // The kept-clear rectangles shown now, as (min, max) corners in this view's frame.
-    std::vector<std::pair<Vector2, Vector2>> KeptClear() const;
+    // Fills m_KeptClear with the kept-clear rectangles shown now, as (min, max) corners in this view's frame.
+    void CollectKeptClear();
 
     std::vector<Ref<EnemyArrow>> m_Pool;
     std::vector<Shown> m_Shown;
     std::vector<bool> m_Labelled;
+    // Per-placement working lists, kept so a frame's placement allocates nothing once warmed up.
+    std::vector<std::pair<Vector2, Vector2>> m_KeptClear;
+    std::vector<std::pair<float, float>> m_Blocked, m_Merged;
+    std::vector<std::pair<float, size_t>> m_Order;
     Vector2 m_Lo{0}, m_Hi{0}; // the inset edge of the last placement
 };
 
