@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/sdl/SdlBackend.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 namespace {
 volatile std::sig_atomic_t g_Quit = 0;

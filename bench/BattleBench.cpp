@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/StaticInstances.h"
 #include "game/gameplay/space/Bullet.h"
 #include "game/gameplay/space/Level.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "game/core/CoreBehaviour.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/StaticInstances.h"
 
 namespace {

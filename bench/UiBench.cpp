@@ -9,7 +9,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiResources.h"
 #include "engine/ui/sdl/TtfFonts.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/StaticInstances.h"
 #include "game/ui/components/ViewManager.h"
 

@@ -19,7 +19,7 @@
 #include "engine/platform/web/WebStorage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/gameplay/shop/HangarServices.h"
 
 namespace {

@@ -97,8 +97,8 @@ void ReplaceWithTemporary(const std::string& path) {
 void DiscardTemporary(const std::string& path) { std::remove(TemporaryOf(path).c_str()); }
 
 bool SyncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     const bool ok = fsync(fd) == 0;

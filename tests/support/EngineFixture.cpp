@@ -5,7 +5,7 @@
 
 #include "engine/sdk/AdScreen.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "game/core/StaticInstances.h"
 
 namespace testing_support {

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Layers.h"
 #include "support/EngineFixture.h"
+#include "support/GccStringPrepend.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -230,7 +231,9 @@ TEST_F(PhysicsTest, TheSameSceneGivesTheSameContactsInTheSameOrder) {
         std::vector<GameObject*> shots;
         for (int i = 0; i < 12; ++i) {
             float x = static_cast<float>((i * 7) % 12) - 6.0f;
+            SKYACE_GCC_STRING_PREPEND_BEGIN
             Sphere("S" + std::to_string(i), {x, 0, 0}, 0.6f, i % 2 == 0);
+            SKYACE_GCC_STRING_PREPEND_END
         }
         Frames(2);
         return Touches::Log();

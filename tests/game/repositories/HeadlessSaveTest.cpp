@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 #include "support/EngineFixture.h"
 #include "support/GameProcess.h"
+#include "support/GccStringPrepend.h"
 
 using namespace testing_support;
 using nlohmann::ordered_json;
@@ -44,8 +45,11 @@ TEST(HeadlessSave, AFirstRunWritesTheDefaultRecordsAndASecondRunLoadsThem) {
 
     const std::string second = RunHeadless(dir);
     EXPECT_EQ(second.find("not exitst"), std::string::npos) << second;
-    for (const char* storage : {"MoneyStorage", "ShopStorage", "PlayerStorage"})
+    for (const char* storage : {"MoneyStorage", "ShopStorage", "PlayerStorage"}) {
+        SKYACE_GCC_STRING_PREPEND_BEGIN
         EXPECT_NE(second.find("'" + dir.File(std::string(storage) + ".save") + "' loaded."), std::string::npos);
+        SKYACE_GCC_STRING_PREPEND_END
+    }
     EXPECT_NE(second.find("Body => Body_1\nWing => Wing_2\nTail => Tail_0\nGun => Gun_0\nSlots => [4]"),
               std::string::npos)
         << second;

@@ -4,6 +4,7 @@
 #include "game/repositories/PlayerStorage.h"
 #include "game/repositories/ShopStorage.h"
 #include "support/EngineFixture.h"
+#include "support/GccStringPrepend.h"
 #include "RepositoryTestSupport.h"
 
 using namespace skyace;
@@ -102,7 +103,9 @@ TEST_F(SaveFileTest, NoFileFallsBackToTheDefaultRecordAndSaysSo) {
     EXPECT_EQ(money->SoftMoney(), 200);
     EXPECT_TRUE(log.Contains("StorageData MoneyStorage"));
     EXPECT_TRUE(log.ContainsError("not exitst " + m_DataDir.File("MoneyStorage.save")));
+    SKYACE_GCC_STRING_PREPEND_BEGIN
     EXPECT_TRUE(log.Contains("'" + m_DataDir.File("MoneyStorage.save") + "' loaded."));
+    SKYACE_GCC_STRING_PREPEND_END
     auto shop = Load<ShopStorage>(json::array());
     EXPECT_TRUE(log.Contains("List`1 ShopStorage"));
 }

@@ -10,6 +10,7 @@
 
 #include "support/EngineFixture.h"
 #include "support/GameProcess.h"
+#include "support/GccStringPrepend.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ TEST(BattleMix, ABotBattleNeverClipsAndIsNeverSilent) {
         ++windows;
         if (silentAt(w)) {
             ++silent;
+            SKYACE_GCC_STRING_PREPEND_BEGIN
             where += " " + std::to_string(w * 0.25) + "s";
+            SKYACE_GCC_STRING_PREPEND_END
         }
     }
     ASSERT_GE(windows, 8) << "less than two seconds of battle were heard";

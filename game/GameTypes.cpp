@@ -1,4 +1,4 @@
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "game/core/CoreBehaviour.h"
 #include "game/core/CoreEngine.h"
