@@ -73,6 +73,8 @@ Options ParseOptions(int argc, char** argv) {
                     if (n <= 0) throw std::invalid_argument("not positive");
                     o.levels = n;
                 }
+            } else if (a == "--script") {
+                if (auto v = value(i, a)) o.script = *v;
             } else if (a == "--record") {
                 if (auto v = value(i, a)) o.record = *v;
             } else {
@@ -85,6 +87,8 @@ Options ParseOptions(int argc, char** argv) {
     if (o.levels > 0 && !o.autoplay) o.errors.push_back("--levels needs --autoplay");
     if (o.circleOnly && !o.autoplay) o.errors.push_back("--autoplay-circle needs --autoplay");
     if (o.headless && o.benchFrames > 0) o.errors.push_back("--bench-frames draws in the window: leave out --headless");
+    if (!o.script.empty() && (o.autoplay || o.benchFrames > 0))
+        o.errors.push_back("--script plays the game itself: leave out --autoplay and --bench-frames");
     if (o.headless && !o.screenshot.empty()) o.errors.push_back("--screenshot needs the window: leave out --headless");
     return o;
 }
@@ -105,7 +109,8 @@ std::string Usage() {
            "  --autoplay          a bot flies the player's aircraft through the levels\n"
            "  --levels N          with --autoplay: play N levels, print how each went, then quit\n"
            "  --autoplay-circle   with --autoplay: the bot only circles the enemies, never firing\n"
-           "  --record FILE       write every aircraft's flight, step by step, to a CSV file\n";
+           "  --record FILE       write every aircraft's flight, step by step, to a CSV file\n"
+           "  --script FILE       play the game with a script of taps, drags, keys, waits and checks\n";
 }
 
 } // namespace app

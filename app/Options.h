@@ -24,6 +24,7 @@ struct Options {
     bool circleOnly = false;      // with --autoplay: the bot circles the enemies and never fires
     std::string record;           // a CSV flight record of every physics step
     std::string screen;           // a screen pushed over the hangar once the game has started
+    std::string script;           // a file of taps, drags, keys, waits and checks played as a player would
     bool help = false;
     std::vector<std::string> errors;
 };

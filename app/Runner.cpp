@@ -5,6 +5,8 @@
 #include "app/Autoplay.h"
 #include "app/FrameBench.h"
 #include "app/LevelStart.h"
+#include "app/script/ScriptPlayer.h"
+#include "app/script/ScriptedBackend.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
@@ -63,6 +65,15 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
         if (!run.level) run.level = BenchLevel;
         run.autoplay = true;
     }
+    std::optional<script::Script> scriptToPlay;
+    if (!options.script.empty()) {
+        try {
+            scriptToPlay = script::LoadScript(options.script);
+        } catch (const script::ScriptError& e) {
+            std::cerr << "skyace: " << e.what() << std::endl;
+            return 2;
+        }
+    }
     engine.LoadScene("Game");
     if (run.level && !ChooseLevel(engine, *run.level)) return 2;
 
@@ -102,8 +113,26 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
                 if (next) next(dt);
             };
         }
-        engine::RunMainLoop(engine, backend, loop);
+        // A script plays through a backend that adds its touches and keys to the device's.
+        engine::Backend* driver = &backend;
+        std::unique_ptr<script::ScriptedBackend> scripted;
+        std::unique_ptr<script::ScriptPlayer> player;
+        if (scriptToPlay) {
+            scripted = std::make_unique<script::ScriptedBackend>(backend);
+            player = std::make_unique<script::ScriptPlayer>(std::move(*scriptToPlay), engine, *scripted, std::cout);
+            driver = scripted.get();
+            loop.onFrame = [next = loop.onFrame, p = player.get()](float dt) {
+                p->Tick();
+                if (next) next(dt);
+            };
+        }
+        engine::RunMainLoop(engine, *driver, loop);
         if (autoplay) autoplay->PrintSummary();
+        if (player && player->Failed()) return 1;
+        if (player && !player->Finished()) {
+            std::cerr << "skyace: the game ended before the script " << options.script << " did" << std::endl;
+            return 1;
+        }
     }
     if (!options.screenshot.empty() && !backend.SaveScreenshot(options.screenshot)) return 1;
     return 0;

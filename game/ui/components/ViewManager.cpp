@@ -38,6 +38,11 @@ ViewBase* ViewManager::Live(const std::string& view) const {
     return it == m_ViewsMap.end() ? nullptr : it->second.get();
 }
 
+std::string ViewManager::TopScreen() const {
+    if (!m_ModalsMap.empty()) return m_ModalsMap.begin()->first;
+    return m_ViewsStack.empty() ? std::string() : m_ViewsStack.back();
+}
+
 ViewBase* ViewManager::CreateView(const std::string& view, bool initialize) {
     ViewBase* screen = Assets().Get<ViewBase>(view);
     if (!screen) throw ViewNameError();

@@ -88,6 +88,8 @@ public:
     ViewBase* Live(const std::string& view) const;
     size_t LiveViewCount() const { return m_ViewsMap.size(); }
     size_t OpenModalCount() const { return m_ModalsMap.size(); }
+    // The name of the screen in front: the open modal's, else the top view's; "" with neither.
+    std::string TopScreen() const;
     const std::string& InitialView() const { return m_InitialView; }
 
     void Awake() override;
