@@ -23,6 +23,7 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     const std::string& Path() const { return m_Path; }
+    const std::map<std::string, int>& Values() const { return m_Values; }
 
 private:
     void Write();
