@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "game/core/GameTypes.h"
+#include "game/GameTypes.h"
 
 namespace skyace::fuzz {
 
