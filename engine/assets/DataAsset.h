@@ -9,8 +9,9 @@ namespace engine {
 // Loaded once by resource path and shared by everything that refers to it.
 class DataAsset : public Object {
 public:
+    using SkyClass = DataAsset;
     static const TypeInfo& StaticType() {
-        static const TypeInfo info{"DataAsset", &Object::StaticType()};
+        static const TypeInfo info{"DataAsset", &Object::StaticType(), typeid(DataAsset)};
         return info;
     }
     const TypeInfo& GetType() const override { return StaticType(); }

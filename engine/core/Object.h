@@ -1,23 +1,45 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 namespace engine {
 
 class Reflector;
 
 // Runtime class description: the simple class name and the base class, so the game can list a
-// component's class hierarchy by name.
+// component's class hierarchy by name and type checks walk a short chain of pointers instead of the
+// language's run-time type search.
 struct TypeInfo {
     const char* name;
     const TypeInfo* base;
+    // The language's type of the class that declared this description.
+    const std::type_info* cppType;
+
+    TypeInfo(const char* n, const TypeInfo* b, const std::type_info& t) : name(n), base(b), cppType(&t) {}
+    TypeInfo(const TypeInfo&) = delete;
 
     bool IsA(const TypeInfo& other) const {
         for (const TypeInfo* t = this; t; t = t->base)
             if (t == &other) return true;
         return false;
     }
+    // A small number of its own, given on first use, that indexes per-class caches.
+    int Id() const {
+        if (m_Id < 0) m_Id = NextId()++;
+        return m_Id;
+    }
+
+private:
+    static int& NextId() {
+        static int next = 0;
+        return next;
+    }
+    mutable int m_Id = -1;
 };
 
 // Shared by an object and every handle to it; cleared when the object is destroyed.
@@ -34,8 +56,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() { m_Life->alive = false; }
 
+    using SkyClass = Object;
     static const TypeInfo& StaticType() {
-        static const TypeInfo info{"Object", nullptr};
+        static const TypeInfo info{"Object", nullptr, typeid(Object)};
         return info;
     }
     virtual const TypeInfo& GetType() const { return StaticType(); }
@@ -113,14 +136,53 @@ private:
 
 template <class T> bool IsAlive(const Ref<T>& r) { return static_cast<bool>(r); }
 
+namespace detail {
+// A class that names its own runtime type (the type macros below, or by hand like Object).
+template <class T>
+concept DeclaresType = requires { typename T::SkyClass; } && std::is_same_v<typename T::SkyClass, std::remove_cv_t<T>>;
+
+// Where the part of type T (an interface, or a class without a type of its own) sits in an object:
+// the same for every object of one concrete class, so it is looked up once per class and kept.
+template <class T> const void* CastByOffset(const Object* o) {
+    constexpr std::ptrdiff_t unknown = PTRDIFF_MIN, none = PTRDIFF_MAX;
+    const TypeInfo& type = o->GetType();
+    // A class that does not declare its type shares its base's description: ask the language.
+    if (type.cppType != &typeid(*o)) return dynamic_cast<const T*>(o);
+    static std::vector<std::ptrdiff_t> offsets;
+    const size_t id = static_cast<size_t>(type.Id());
+    if (id >= offsets.size()) offsets.resize(id + 1, unknown);
+    std::ptrdiff_t& offset = offsets[id];
+    if (offset == unknown) {
+        const T* t = dynamic_cast<const T*>(o);
+        offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(o) : none;
+    }
+    return offset == none ? nullptr : reinterpret_cast<const char*>(o) + offset;
+}
+} // namespace detail
+
+// The object as a T, or none: classes with a runtime type of their own are tested along the type
+// chain, interfaces through a per-class cache, so per-frame look-ups never search the language's
+// type tables.
+template <class T> T* TypeCast(const Object* o) {
+    using U = std::remove_cv_t<T>;
+    if (!o) return nullptr;
+    if constexpr (std::is_base_of_v<Object, U> && detail::DeclaresType<U>) {
+        if (!o->GetType().IsA(U::StaticType())) return nullptr;
+        return const_cast<U*>(static_cast<const U*>(o));
+    } else {
+        return static_cast<U*>(const_cast<void*>(detail::CastByOffset<U>(o)));
+    }
+}
+
 } // namespace engine
 
 // Declares a concrete class's runtime type and its copy operation.
 #define SKY_TYPE(Class, Base)                                                                                \
 public:                                                                                                      \
     using Super = Base;                                                                                      \
+    using SkyClass = Class;                                                                                  \
     static const ::engine::TypeInfo& StaticType() {                                                         \
-        static const ::engine::TypeInfo info{#Class, &Base::StaticType()};                                  \
+        static const ::engine::TypeInfo info{#Class, &Base::StaticType(), typeid(Class)};                   \
         return info;                                                                                         \
     }                                                                                                        \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }                             \
@@ -132,8 +194,9 @@ private:
 #define SKY_ABSTRACT_TYPE(Class, Base)                                                                       \
 public:                                                                                                      \
     using Super = Base;                                                                                      \
+    using SkyClass = Class;                                                                                  \
     static const ::engine::TypeInfo& StaticType() {                                                         \
-        static const ::engine::TypeInfo info{#Class, &Base::StaticType()};                                  \
+        static const ::engine::TypeInfo info{#Class, &Base::StaticType(), typeid(Class)};                   \
         return info;                                                                                         \
     }                                                                                                        \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }                             \

@@ -16,8 +16,9 @@ class Scene;
 // (OnDestroy), focus and pause changes, and trigger contacts.
 class Component : public Object {
 public:
+    using SkyClass = Component;
     static const TypeInfo& StaticType() {
-        static const TypeInfo info{"Component", &Object::StaticType()};
+        static const TypeInfo info{"Component", &Object::StaticType(), typeid(Component)};
         return info;
     }
     const TypeInfo& GetType() const override { return StaticType(); }

@@ -15,8 +15,9 @@ class Scene;
 // templates: they are never activated and serve only to be copied.
 class GameObject : public Object {
 public:
+    using SkyClass = GameObject;
     static const TypeInfo& StaticType() {
-        static const TypeInfo info{"GameObject", &Object::StaticType()};
+        static const TypeInfo info{"GameObject", &Object::StaticType(), typeid(GameObject)};
         return info;
     }
     const TypeInfo& GetType() const override { return StaticType(); }
@@ -44,7 +45,7 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = TypeCast<T>(c.get())) return t;
         return nullptr;
     }
     // Self, then ancestors; only active objects unless includeInactive.
@@ -66,7 +67,7 @@ public:
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = TypeCast<T>(c.get())) out.push_back(t);
         for (auto& child : m_Transform.m_Children) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

@@ -77,7 +77,7 @@ private:
     template <class T> static T* FindIn(const GameObject& g) {
         if (!g.activeInHierarchy()) return nullptr;
         for (auto& c : g.Components())
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = TypeCast<T>(c.get()))
                 if (c->enabled()) return t;
         for (auto& child : g.transform().m_Children)
             if (T* t = FindIn<T>(*child)) return t;

@@ -13,8 +13,9 @@ class GameObject;
 // object's children.
 class Transform : public Object {
 public:
+    using SkyClass = Transform;
     static const TypeInfo& StaticType() {
-        static const TypeInfo info{"Transform", &Object::StaticType()};
+        static const TypeInfo info{"Transform", &Object::StaticType(), typeid(Transform)};
         return info;
     }
     const TypeInfo& GetType() const override { return StaticType(); }

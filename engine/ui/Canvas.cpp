@@ -76,7 +76,7 @@ namespace {
 void Collect(const GameObject& g, std::vector<Graphic*>& out) {
     if (!g.activeSelf()) return;
     for (auto& c : g.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled()) out.push_back(graphic);
+        if (auto* graphic = TypeCast<Graphic>(c.get()); graphic && graphic->enabled()) out.push_back(graphic);
     for (size_t i = 0; i < g.transform().childCount(); ++i) Collect(g.transform().GetChild(i).gameObject(), out);
 }
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 template <class Fn> void ForGroups(const GameObject& object, Fn&& visit) {
     for (const GameObject* g = &object; g; g = g->Parent()) {
         for (auto& c : g->Components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = TypeCast<const CanvasGroup>(c.get());
             if (!group || !group->enabled()) continue;
             if (!visit(*group)) return;
             if (group->ignoreParentGroups) return;

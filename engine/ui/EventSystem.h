@@ -67,7 +67,7 @@ private:
 template <class I> GameObject* EventSystem::GetEventHandler(GameObject* start) {
     for (GameObject* g = start; g; g = g->Parent()) {
         for (auto& c : g->Components())
-            if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return g;
+            if (c->isActiveAndEnabled() && TypeCast<I>(c.get())) return g;
     }
     return nullptr;
 }
@@ -77,11 +77,11 @@ template <class I, class Fn> bool EventSystem::Execute(GameObject* target, Fn&& 
     // Handlers may add or remove components: collect first.
     std::vector<Ref<Component>> handlers;
     for (auto& c : target->Components())
-        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) handlers.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && TypeCast<I>(c.get())) handlers.emplace_back(c.get());
     for (auto& h : handlers) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        I* handler = dynamic_cast<I*>(c);
+        I* handler = TypeCast<I>(c);
         Scene::Guard(c, "pointer event", [&] { fn(*handler); });
     }
     return !handlers.empty();

@@ -34,15 +34,15 @@ float ContentSize(const GameObject& g, int axis, Kind kind) {
     float v = -1;
     for (auto& c : g.Components()) {
         if (!c->enabled()) continue;
-        if (auto* group = dynamic_cast<const LayoutGroup*>(c.get())) {
+        if (auto* group = TypeCast<const LayoutGroup>(c.get())) {
             float s = kind == Kind::Min ? group->minSize(axis)
                       : kind == Kind::Preferred ? group->preferredSize(axis)
                                                 : group->flexibleSize(axis);
             v = std::max(v, s);
-        } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+        } else if (auto* text = TypeCast<const Text>(c.get())) {
             if (kind == Kind::Preferred) v = std::max(v, axis == 0 ? text->PreferredWidth() : text->PreferredHeight());
             else if (kind == Kind::Min) v = std::max(v, 0.0f);
-        } else if (auto* image = dynamic_cast<const Image*>(c.get())) {
+        } else if (auto* image = TypeCast<const Image>(c.get())) {
             if (kind == Kind::Preferred) v = std::max(v, image->NativeSize()[axis]);
             else if (kind == Kind::Min) v = std::max(v, 0.0f);
         }

@@ -17,7 +17,7 @@ void Calculate(GameObject& g, int axis) {
     if (!g.activeSelf()) return;
     for (size_t i = 0; i < g.transform().childCount(); ++i) Calculate(g.transform().GetChild(i).gameObject(), axis);
     ForEnabled(g, [&](Component& c) {
-        if (auto* group = dynamic_cast<LayoutGroup*>(&c)) group->CalculateLayoutInput(axis);
+        if (auto* group = TypeCast<LayoutGroup>(&c)) group->CalculateLayoutInput(axis);
     });
 }
 
@@ -25,10 +25,10 @@ void Calculate(GameObject& g, int axis) {
 void Apply(GameObject& g, int axis) {
     if (!g.activeSelf()) return;
     ForEnabled(g, [&](Component& c) {
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(&c)) fitter->SetLayout(axis);
+        if (auto* fitter = TypeCast<ContentSizeFitter>(&c)) fitter->SetLayout(axis);
     });
     ForEnabled(g, [&](Component& c) {
-        if (auto* group = dynamic_cast<LayoutGroup*>(&c)) group->SetLayout(axis);
+        if (auto* group = TypeCast<LayoutGroup>(&c)) group->SetLayout(axis);
     });
     for (size_t i = 0; i < g.transform().childCount(); ++i) Apply(g.transform().GetChild(i).gameObject(), axis);
 }

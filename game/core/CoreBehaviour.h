@@ -86,16 +86,16 @@ private:
 };
 
 template <class T> T* IEntitiesAccessible::Get() const {
-    auto* list = List(T::StaticType().name);
+    auto* list = List(T::StaticType());
     if (!list || list->empty()) return nullptr;
-    return dynamic_cast<T*>(list->front());
+    return engine::TypeCast<T>(list->front());
 }
 
 template <class T> std::vector<T*> IEntitiesAccessible::GetAll() const {
     std::vector<T*> out;
-    if (auto* list = List(T::StaticType().name))
+    if (auto* list = List(T::StaticType()))
         for (CoreBehaviour* c : *list)
-            if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (T* t = engine::TypeCast<T>(c)) out.push_back(t);
     return out;
 }
 

@@ -30,6 +30,6 @@ void CoreEngine::OnApplicationFocus(bool hasFocus) {
 
 WorldSpace* CoreEngine::GetWorldSpace() const { return m_WorldSpace.get(); }
 
-IViewManager* CoreEngine::Manager() const { return dynamic_cast<IViewManager*>(m_ViewManager.get()); }
+IViewManager* CoreEngine::Manager() const { return engine::TypeCast<IViewManager>(m_ViewManager.get()); }
 
 } // namespace skyace

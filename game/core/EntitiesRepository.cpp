@@ -1,30 +1,32 @@
 #include "game/core/EntitiesRepository.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/TypeExtension.h"
 
 namespace skyace {
-namespace {
-// Class names of a hierarchy never change; compute them once per class.
-const std::vector<std::string>& NamesOf(const engine::TypeInfo& type) {
-    static std::unordered_map<const engine::TypeInfo*, std::vector<std::string>> cache;
-    auto it = cache.find(&type);
-    if (it == cache.end())
-        it = cache.emplace(&type, TypeExtension::GetHierarchyTypeNames<engine::Component>(type)).first;
-    return it->second;
+const std::vector<EntitiesRepository::Entities*>& EntitiesRepository::ListsOf(const engine::TypeInfo& type) {
+    // Class names of a hierarchy never change; find the lists once per class.
+    const size_t id = static_cast<size_t>(type.Id());
+    if (id >= m_ListsOfType.size()) {
+        m_ListsOfType.resize(id + 1);
+        m_HasListsOf.resize(id + 1, false);
+    }
+    if (!m_HasListsOf[id]) {
+        for (const std::string& name : TypeExtension::GetHierarchyTypeNames<engine::Component>(type))
+            m_ListsOfType[id].push_back(&m_Entities[name]);
+        m_HasListsOf[id] = true;
+    }
+    return m_ListsOfType[id];
 }
-} // namespace
 
 void EntitiesRepository::AddEntity(CoreBehaviour* value) {
     bool appended = false;
-    for (const std::string& name : NamesOf(value->GetType())) {
-        auto& list = m_Entities[name];
-        if (std::find(list.begin(), list.end(), value) != list.end()) continue;
-        list.push_back(value);
+    for (Entities* list : ListsOf(value->GetType())) {
+        if (std::find(list->begin(), list->end(), value) != list->end()) continue;
+        list->push_back(value);
         appended = true;
     }
     if (appended) m_Initializes.push_back(value);
@@ -32,12 +34,9 @@ void EntitiesRepository::AddEntity(CoreBehaviour* value) {
 }
 
 void EntitiesRepository::RemoveEntity(CoreBehaviour* value) {
-    for (const std::string& name : NamesOf(value->GetType())) {
-        auto it = m_Entities.find(name);
-        if (it == m_Entities.end()) continue;
-        auto& list = it->second;
-        auto pos = std::find(list.begin(), list.end(), value);
-        if (pos != list.end()) list.erase(pos);
+    for (Entities* list : ListsOf(value->GetType())) {
+        auto pos = std::find(list->begin(), list->end(), value);
+        if (pos != list->end()) list->erase(pos);
     }
     auto ip = std::find(m_Initializes.begin(), m_Initializes.end(), value);
     if (ip == m_Initializes.end()) return;
@@ -66,6 +65,14 @@ void EntitiesRepository::Initialize() {
 const std::vector<CoreBehaviour*>* EntitiesRepository::List(const std::string& className) const {
     auto it = m_Entities.find(className);
     return it == m_Entities.end() ? nullptr : &it->second;
+}
+
+const std::vector<CoreBehaviour*>* EntitiesRepository::List(const engine::TypeInfo& type) const {
+    const size_t id = static_cast<size_t>(type.Id());
+    if (id >= m_ListByType.size()) m_ListByType.resize(id + 1, nullptr);
+    // An empty list stands in for a class nothing has registered under yet: it fills as they come.
+    if (!m_ListByType[id]) m_ListByType[id] = &m_Entities[type.name];
+    return m_ListByType[id];
 }
 
 } // namespace skyace

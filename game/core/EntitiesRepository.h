@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "game/core/Interfaces.h"
 
 namespace skyace {
@@ -14,6 +15,8 @@ public:
     virtual ~IEntitiesAccessible() = default;
     // Every registered instance listed under a class name, in registration order.
     virtual const std::vector<CoreBehaviour*>* List(const std::string& className) const = 0;
+    // The same list found by the class's runtime type, without comparing names.
+    virtual const std::vector<CoreBehaviour*>* List(const engine::TypeInfo& type) const = 0;
 
     template <class T> T* Get() const;
     template <class T> std::vector<T*> GetAll() const;
@@ -30,10 +33,20 @@ public:
     int Order() const override { return 0; }
     int CompareTo(const IComparable&) const override { throw NotImplementedError(); }
     const std::vector<CoreBehaviour*>* List(const std::string& className) const override;
+    const std::vector<CoreBehaviour*>* List(const engine::TypeInfo& type) const override;
     size_t PendingInitializeCount() const { return m_Initializes.size(); }
 
 private:
-    std::map<std::string, std::vector<CoreBehaviour*>> m_Entities;
+    using Entities = std::vector<CoreBehaviour*>;
+    // The lists a concrete class is registered under, one per class name of its hierarchy.
+    const std::vector<Entities*>& ListsOf(const engine::TypeInfo& type);
+
+    // Lists never go away once made, so the per-class tables below may point into this map.
+    mutable std::map<std::string, Entities> m_Entities;
+    // By type id: the list under the class's own name, and a concrete class's lists.
+    mutable std::vector<Entities*> m_ListByType;
+    std::vector<std::vector<Entities*>> m_ListsOfType;
+    std::vector<bool> m_HasListsOf;
     std::vector<CoreBehaviour*> m_Initializes;
     // Index in m_Initializes of the next component the start-up pass visits.
     size_t m_NextInitialize = 0;

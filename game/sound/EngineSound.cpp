@@ -31,7 +31,7 @@ EngineSound::Mix EngineSound::Wanted() const {
     const float turn = math::Clamp01(std::abs(aircraft->ModelRoll()) / 45.0f);
     mix.pitch = HomePitch * std::sqrt(speed) * (1.0f + 0.18f * turn);
     mix.loudness = math::Clamp01(0.6f + 0.15f * (speed - 1.0f) + 0.3f * turn);
-    if (dynamic_cast<PlayerCombatAircraft*>(aircraft)) {
+    if (engine::TypeCast<PlayerCombatAircraft>(aircraft)) {
         mix.volume = volume;
         return mix;
     }

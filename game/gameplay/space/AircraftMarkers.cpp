@@ -21,7 +21,7 @@ engine::Component* Create(CoreBehaviour& creator, const std::string& path, bool 
 void Dispose(engine::Ref<engine::Component>& handle) {
     engine::Component* c = handle.get();
     if (!c) return;
-    if (auto* core = dynamic_cast<CoreBehaviour*>(c)) {
+    if (auto* core = engine::TypeCast<CoreBehaviour>(c)) {
         if (!core->IsDisposed()) core->Dispose();
     } else if (c->HasGameObject()) {
         engine::Destroy(&c->gameObject());

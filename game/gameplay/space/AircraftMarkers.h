@@ -42,9 +42,9 @@ engine::Component* Create(CoreBehaviour& creator, const std::string& path, bool 
 
 template <class T> T* Create(CoreBehaviour& creator, const std::string& path, engine::Ref<engine::Component>& handle) {
     engine::Component* c =
-        Create(creator, path, [](engine::Component& x) { return dynamic_cast<T*>(&x) != nullptr; });
+        Create(creator, path, [](engine::Component& x) { return engine::TypeCast<T>(&x) != nullptr; });
     handle = engine::Ref<engine::Component>(c);
-    return c ? dynamic_cast<T*>(c) : nullptr;
+    return c ? engine::TypeCast<T>(c) : nullptr;
 }
 
 // Disposes a marker that is still alive.

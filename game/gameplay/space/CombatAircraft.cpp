@@ -15,7 +15,7 @@ namespace {
 template <class T> void CollectLive(GameObject& go, std::vector<T*>& out) {
     if (go.IsDestroyScheduled()) return;
     for (auto& c : go.Components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = engine::TypeCast<T>(c.get())) out.push_back(t);
     for (size_t i = 0; i < go.transform().childCount(); ++i) CollectLive(go.transform().GetChild(i).gameObject(), out);
 }
 } // namespace
@@ -72,7 +72,7 @@ void CombatAircraft::GunLaunch() {
 
 void CombatAircraft::StopGunLaunch() {
     if (!gunSlot) return;
-    if (auto* g = dynamic_cast<Gun*>(gunSlot->GetWeapon())) g->StopLaunch();
+    if (auto* g = engine::TypeCast<Gun>(gunSlot->GetWeapon())) g->StopLaunch();
 }
 
 int CombatAircraft::MissleLaunch() {
@@ -80,7 +80,7 @@ int CombatAircraft::MissleLaunch() {
     for (size_t i = 0; i < missleSlots.size(); ++i) {
         MissleSlot* mount = missleSlots[i];
         if (mount->isEmpty()) continue;
-        if (auto* m = dynamic_cast<Missle*>(mount->GetWeapon())) {
+        if (auto* m = engine::TypeCast<Missle>(mount->GetWeapon())) {
             m->Launch(transform().forward());
             if (Aircraft* t = target.get()) m->ApplyTarget(t);
         }
@@ -101,11 +101,10 @@ void CombatAircraft::CancelTarget() { target.Reset(); }
 void CombatAircraft::SearchTargetHandler() {
     // The candidates are every registered combat aircraft; the buffer is kept between frames.
     _enemies.clear();
-    static const std::string className = CombatAircraft::StaticType().name;
-    if (auto* list = Entities().List(className))
+    if (auto* list = Entities().List(CombatAircraft::StaticType()))
         for (CoreBehaviour* c : *list)
             if (c != this)
-                if (auto* ca = dynamic_cast<CombatAircraft*>(c)) _enemies.push_back(ca);
+                if (auto* ca = engine::TypeCast<CombatAircraft>(c)) _enemies.push_back(ca);
     _minimalDistanceToTarget = std::numeric_limits<float>::max();
     const Vector3 position = transform().position();
     const Vector3 forward = transform().forward();

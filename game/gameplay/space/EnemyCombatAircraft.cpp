@@ -47,11 +47,10 @@ void EnemyCombatAircraft::OnDestroy() {
 }
 
 CombatAircraft* EnemyCombatAircraft::GetAircraft() {
-    static const std::string className = EnemyCombatAircraft::StaticType().name; // no string per waypoint
-    auto* list = Entities().List(className);
+    auto* list = Entities().List(EnemyCombatAircraft::StaticType());
     if (!list || list->empty()) return nullptr;
     int i = Rng().Range(0, static_cast<int>(list->size()));
-    return dynamic_cast<CombatAircraft*>((*list)[static_cast<size_t>(i)]);
+    return engine::TypeCast<CombatAircraft>((*list)[static_cast<size_t>(i)]);
 }
 
 // Every call adds the follow step, also when one is subscribed already: a switch straight from one

@@ -63,7 +63,7 @@ public:
     int FrameCount() const { return m_FrameCount; }
     void SetFrameCount(int n) { m_FrameCount = n; }
     Vector2 AiDirection() const { return aiDirection; }
-    IEnemyMarker* enemyInfo() const { return dynamic_cast<IEnemyMarker*>(m_EnemyInfo.get()); }
+    IEnemyMarker* enemyInfo() const { return engine::TypeCast<IEnemyMarker>(m_EnemyInfo.get()); }
 
     void Reflect(Reflector& r) override;
 

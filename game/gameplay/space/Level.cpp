@@ -84,19 +84,19 @@ void Level::ApplyKill(Aircraft* owner, Aircraft* value) {
     Ref<Aircraft> ownerRef(owner), valueRef(value);
     OnKill.Raise(ownerRef.get(), valueRef.get());
     bool enemyKilled = false;
-    if (auto* enemy = dynamic_cast<EnemyCombatAircraft*>(valueRef.get())) {
+    if (auto* enemy = engine::TypeCast<EnemyCombatAircraft>(valueRef.get())) {
         std::erase_if(m_Enemies, [&](const Ref<EnemyCombatAircraft>& e) { return e.Raw() == enemy; });
         enemyKilled = true;
     }
     Aircraft* killer = ownerRef.get();
-    if (killer && dynamic_cast<PlayerCombatAircraft*>(killer) && enemyKilled) {
+    if (killer && engine::TypeCast<PlayerCombatAircraft>(killer) && enemyKilled) {
         m_Result->kills += 1;
         if (auto* storage = Storage().Get<PlayerStorage>()) {
             storage->AddKill();
             if (GAProvider* ga = Analytics()) ga->Kill(storage->Data().Kills);
             storage->Apply();
         }
-    } else if (valueRef && dynamic_cast<PlayerCombatAircraft*>(valueRef.get())) {
+    } else if (valueRef && engine::TypeCast<PlayerCombatAircraft>(valueRef.get())) {
         if (GAProvider* ga = Analytics()) ga->LevelFail(Index);
         Complete(true);
     }

@@ -29,7 +29,7 @@ void PlayerCombatAircraft::Initialize() {
 }
 
 IPlayerMarker* PlayerCombatAircraft::userInterface() const {
-    return dynamic_cast<IPlayerMarker*>(m_UserInterface.get());
+    return engine::TypeCast<IPlayerMarker>(m_UserInterface.get());
 }
 
 void PlayerCombatAircraft::OnDisable() {
@@ -82,7 +82,7 @@ void PlayerCombatAircraft::ApplyTarget(Aircraft* t) {
     Log::Info("Apply " + DescribeObject(t));
     target = Ref<Aircraft>(t);
     if (gunSlot)
-        if (auto* gun = dynamic_cast<Gun*>(gunSlot->GetWeapon())) gun->ApplyTarget(t);
+        if (auto* gun = engine::TypeCast<Gun>(gunSlot->GetWeapon())) gun->ApplyTarget(t);
     if (IPlayerMarker* marker = userInterface()) marker->ApplyTarget(t ? t->GetComponent<EnemyCombatAircraft>() : nullptr);
 }
 

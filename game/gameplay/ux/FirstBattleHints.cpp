@@ -46,7 +46,7 @@ bool FirstBattleHints::Followed(int hint) const {
     if (hint == Fire) {
         PlayerCombatAircraft* player = Entities().Get<PlayerCombatAircraft>();
         GunSlot* mount = player ? player->gunMount() : nullptr;
-        auto* gun = mount ? dynamic_cast<Gun*>(mount->GetWeapon()) : nullptr;
+        auto* gun = mount ? engine::TypeCast<Gun>(mount->GetWeapon()) : nullptr;
         return gun && gun->IsShooting();
     }
     return false; // the arrows are only looked at

@@ -80,7 +80,7 @@ bool ViewManager::PopModals() {
 
 void ViewManager::RecordModal(const std::string& view, ViewBase* instance) {
     // A screen without ModalBase is recorded as none: the next PopModals counts it but leaves it.
-    m_ModalsMap[view] = engine::Ref<ModalBase>(dynamic_cast<ModalBase*>(instance));
+    m_ModalsMap[view] = engine::Ref<ModalBase>(engine::TypeCast<ModalBase>(instance));
 }
 
 void ViewManager::Push(const std::string& view) {
@@ -126,7 +126,7 @@ void ViewManager::Home() {
 }
 
 NotificationBase* ViewManager::Notification(const std::string& view) {
-    auto* n = dynamic_cast<NotificationBase*>(CreateView(view, true));
+    auto* n = engine::TypeCast<NotificationBase>(CreateView(view, true));
     if (!n) throw std::bad_cast();
     return n;
 }

@@ -60,7 +60,7 @@ public:
         if (it == m_ModalsMap.end()) return nullptr;
         ModalBase* modal = it->second.get();
         if (!modal) return nullptr;
-        T* typed = dynamic_cast<T*>(modal);
+        T* typed = engine::TypeCast<T>(modal);
         if (!typed) throw std::bad_cast();
         return typed;
     }
@@ -76,7 +76,7 @@ public:
     }
     NotificationBase* Notification(const std::string& view);
     template <class T> skyace::Notification<T>* Notification(const std::string& view, const T& data) {
-        auto* n = dynamic_cast<skyace::Notification<T>*>(CreateView<T>(view, data));
+        auto* n = engine::TypeCast<skyace::Notification<T>>(CreateView<T>(view, data));
         if (!n) throw std::bad_cast();
         return n;
     }

@@ -182,6 +182,27 @@ TEST_F(CoreEngineTest, TheRegistryFindsAComponentUnderEveryClassOfItsHierarchyWh
     EXPECT_EQ(reg.Get<TestSpace>(), nullptr); // never registered
 }
 
+TEST_F(CoreEngineTest, AListAskedForByTypeBeforeAnyoneRegistersFillsAsTheyComeAndMatchesTheNamedList) {
+    auto objs = LoadObjects({Core()});
+    auto& reg = Root().Entities();
+    const auto* byType = reg.List(ArmedCraft::StaticType());
+    ASSERT_NE(byType, nullptr);
+    EXPECT_TRUE(byType->empty());
+    EXPECT_EQ(reg.Get<ArmedCraft>(), nullptr);
+    auto added = LoadObjects({Of("BaseCraft"), Of("PlayerCraft"), Of("ArmedCraft")});
+    auto* player = added[1]->GetComponent<PlayerCraft>();
+    auto* armed = added[2]->GetComponent<ArmedCraft>();
+    EXPECT_EQ(reg.List(ArmedCraft::StaticType()), byType); // the same list, not a copy
+    EXPECT_EQ(reg.List("ArmedCraft"), byType);
+    EXPECT_EQ(*byType, (std::vector<CoreBehaviour*>{player, armed}));
+    EXPECT_EQ(reg.GetAll<BaseCraft>(), (std::vector<BaseCraft*>{added[0]->GetComponent<BaseCraft>(), player, armed}));
+    added[1]->SetActive(false);
+    EXPECT_EQ(reg.Get<ArmedCraft>(), armed);
+    EXPECT_EQ(reg.Get<PlayerCraft>(), nullptr);
+    added[1]->SetActive(true); // back at the end of its lists
+    EXPECT_EQ(*byType, (std::vector<CoreBehaviour*>{armed, player}));
+}
+
 TEST_F(CoreEngineTest, TheRootFindsTheWorldSpaceAndRegistersItself) {
     LoadObjects({Core(), Of("TestSpace")});
     EXPECT_TRUE(StaticInstances::HasInstance<CoreEngine>());
