@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyOccluder.h"
 #include "engine/scene/AutoDestroy.h"
 #include "engine/sdk/PublisherKit.h"
 #include "engine/ui/AnimationController.h"
@@ -37,6 +38,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<MeshRenderer>();
     types.Register<Light>();
     types.Register<RenderSettings>();
+    types.Register<SkyOccluder>();
     types.Register<ParticleSystem>();
     types.Register<Canvas>();
     types.Register<RectTransform>();

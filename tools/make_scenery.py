@@ -20,6 +20,7 @@ CONE = 3
 # pass as fast as the aircraft flies at 60 frames a second; a smaller earth shows its hazy rim at the
 # top of the chase view.
 SEA_RADIUS = 430.0
+SEA_SEGMENTS = 48
 ALTITUDE = 105.0  # of the battle above the sea
 ISLANDS = 280
 SHOALS = 200
@@ -27,12 +28,14 @@ CLOUDS = 160
 CLOUD_LAYER = (SEA_RADIUS + 25.0, SEA_RADIUS + 60.0)  # 45 to 80 below the aircraft
 
 
-def piece(shape, position=(0, 0, 0), scale=(1, 1, 1), material=0, segments=None):
+def piece(shape, position=(0, 0, 0), scale=(1, 1, 1), material=0, segments=None, smooth=False):
     p = {"shape": shape, "position": [round(v, 3) for v in position], "scale": [round(v, 3) for v in scale]}
     if material:
         p["material"] = material
     if segments:
         p["segments"] = segments
+    if smooth:
+        p["smooth"] = True
     return p
 
 
@@ -71,14 +74,21 @@ SAND = "#cfd3d2"
 GREENS = ["#4f8f3a", "#437f33", "#5c9a43"]
 HILLS = ["#3d7532", "#6d7479"]
 
+# Few facets, shaded smooth: the clouds are most of the scene's triangles, and each is far away.
+CLOUD_SEGMENTS = 12
+
 # Clouds in their own frame: flat in x-y, thin along z (the game turns z towards the earth), about 1
 # unit across; soft-edged, so each reads as a wisp rather than a lump.
+def puff(position, scale):
+    return piece(SPHERE, position, scale, 0, CLOUD_SEGMENTS, smooth=True)
+
+
 CLOUD_SHAPES = [
-    [piece(SPHERE, (0, 0, 0), (1.0, 0.55, 0.16), 0, 24), piece(SPHERE, (0.38, 0.08, -0.03), (0.6, 0.42, 0.14), 0, 24),
-     piece(SPHERE, (-0.36, -0.06, -0.02), (0.62, 0.4, 0.14), 0, 24)],
-    [piece(SPHERE, (0, 0, 0), (1.0, 0.34, 0.12), 0, 24), piece(SPHERE, (0.25, 0.05, -0.03), (0.5, 0.26, 0.12), 0, 24)],
-    [piece(SPHERE, (-0.2, 0, 0), (0.7, 0.5, 0.15), 0, 24), piece(SPHERE, (0.25, 0.1, -0.02), (0.6, 0.45, 0.14), 0, 24),
-     piece(SPHERE, (0.05, -0.16, -0.04), (0.55, 0.32, 0.12), 0, 24)],
+    [puff((0, 0, 0), (1.0, 0.55, 0.16)), puff((0.38, 0.08, -0.03), (0.6, 0.42, 0.14)),
+     puff((-0.36, -0.06, -0.02), (0.62, 0.4, 0.14))],
+    [puff((0, 0, 0), (1.0, 0.34, 0.12)), puff((0.25, 0.05, -0.03), (0.5, 0.26, 0.12))],
+    [puff((-0.2, 0, 0), (0.7, 0.5, 0.15)), puff((0.25, 0.1, -0.02), (0.6, 0.45, 0.14)),
+     puff((0.05, -0.16, -0.04), (0.55, 0.32, 0.12))],
 ]
 CLOUD_PAINT = paint("#ffffffd8", 0.0, softEdges=1.4)
 
@@ -177,9 +187,12 @@ def clouds(rng):
 
 def background():
     rng = random.Random(11)
-    sea = {"type": "MeshRenderer", "primitives": [piece(SPHERE, scale=(2 * SEA_RADIUS,) * 3, segments=48)],
+    sea = {"type": "MeshRenderer", "primitives": [piece(SPHERE, scale=(2 * SEA_RADIUS,) * 3, segments=SEA_SEGMENTS)],
            "materials": [paint("#1c66a0", 0.65)]}
-    earth = {"name": "Earth", "id": "earth", "layer": "Background", "components": [sea],
+    # The sky is not drawn behind the sea: a ball a little inside the faceted sphere, which its flat
+    # faces never cut into.
+    occluder = {"type": "SkyOccluder", "radius": round(SEA_RADIUS * math.cos(math.pi / SEA_SEGMENTS) ** 2 * 0.995, 2)}
+    earth = {"name": "Earth", "id": "earth", "layer": "Background", "components": [sea, occluder],
              "children": islands(rng) + shoals(rng)}
     cloud_layer = {"name": "Clouds", "id": "clouds",
                    "components": [{"type": "CloudLayer", "m_MinRadius": CLOUD_LAYER[0], "m_MaxRadius": CLOUD_LAYER[1]}],

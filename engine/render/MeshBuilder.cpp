@@ -76,8 +76,7 @@ void Plane(ShapeWriter& w) {
 }
 
 // Cylinder and cone share the lathe: bottom radius, top radius, caps.
-void Lathe(ShapeWriter& w, int segments, float bottomRadius, float topRadius) {
-    bool smooth = segments >= SmoothSegments;
+void Lathe(ShapeWriter& w, int segments, bool smooth, float bottomRadius, float topRadius) {
     const float h = 0.5f;
     float slope = bottomRadius - topRadius; // outward lean of the side's normal
     for (int i = 0; i < segments; ++i) {
@@ -100,8 +99,7 @@ void Lathe(ShapeWriter& w, int segments, float bottomRadius, float topRadius) {
 
 // An ellipsoid of horizontal radius `rx` and vertical radius `ry`; with `stretch` its two halves
 // move apart along y, joined by a straight band, to make a capsule.
-void Sphere(ShapeWriter& w, int segments, float rx, float ry, float stretch) {
-    bool smooth = segments >= SmoothSegments;
+void Sphere(ShapeWriter& w, int segments, bool smooth, float rx, float ry, float stretch) {
     int rings = std::max(2, segments / 2);
     if (stretch > 0 && rings % 2) ++rings; // a ring at the equator, where the halves part
     auto corner = [&](int ring, int seg, float shift) {
@@ -138,15 +136,16 @@ void Sphere(ShapeWriter& w, int segments, float rx, float ry, float stretch) {
 void WriteShape(const Primitive& p, std::vector<MeshVertex>& out) {
     ShapeWriter w(out);
     int segments = std::clamp(p.segments, 3, 256);
+    bool smooth = p.smooth || segments >= SmoothSegments;
     switch (p.shape) {
     case PrimitiveShape::Box: Box(w); break;
     case PrimitiveShape::Wedge: Wedge(w); break;
     case PrimitiveShape::Plane: Plane(w); break;
-    case PrimitiveShape::Cylinder: Lathe(w, segments, 0.5f, 0.5f); break;
-    case PrimitiveShape::Cone: Lathe(w, segments, 0.5f, 0.0f); break;
-    case PrimitiveShape::Sphere: Sphere(w, segments, 0.5f, 0.5f, 0.0f); break;
+    case PrimitiveShape::Cylinder: Lathe(w, segments, smooth, 0.5f, 0.5f); break;
+    case PrimitiveShape::Cone: Lathe(w, segments, smooth, 0.5f, 0.0f); break;
+    case PrimitiveShape::Sphere: Sphere(w, segments, smooth, 0.5f, 0.5f, 0.0f); break;
     // One unit tall and wide: rounded ends a quarter unit deep around a half-unit straight middle.
-    case PrimitiveShape::Capsule: Sphere(w, segments, 0.5f, 0.25f, 0.25f); break;
+    case PrimitiveShape::Capsule: Sphere(w, segments, smooth, 0.5f, 0.25f, 0.25f); break;
     }
 }
 
@@ -223,7 +222,7 @@ MeshData BuildMesh(const std::vector<Primitive>& primitives) {
 namespace {
 bool SamePrimitive(const Primitive& a, const Primitive& b) {
     return a.shape == b.shape && a.position == b.position && a.rotation == b.rotation && a.scale == b.scale &&
-           a.material == b.material && a.segments == b.segments;
+           a.material == b.material && a.segments == b.segments && a.smooth == b.smooth;
 }
 } // namespace
 
@@ -241,6 +240,7 @@ uint64_t HashPrimitives(const std::vector<Primitive>& primitives) {
         mix(&p.scale, sizeof p.scale);
         mix(&p.material, sizeof p.material);
         mix(&p.segments, sizeof p.segments);
+        mix(&p.smooth, sizeof p.smooth);
     }
     return h;
 }

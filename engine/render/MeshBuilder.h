@@ -32,7 +32,7 @@ struct MeshData {
 };
 
 // Builds the low-poly mesh of a renderer's primitives: flat faces, except round shapes with 24 or
-// more segments, which are smooth (a planet should not look cut from paper).
+// more segments or marked smooth, which are shaded smooth (a planet should not look cut from paper).
 MeshData BuildMesh(const std::vector<Primitive>& primitives);
 
 // A hash of everything that shapes the mesh, so equal primitive lists share one GPU mesh.

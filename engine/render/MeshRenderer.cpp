@@ -19,6 +19,7 @@ void Primitive::Reflect(Reflector& r) {
     r.Field("scale", scale);
     r.Field("material", material);
     r.Field("segments", segments);
+    r.Field("smooth", smooth);
 }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)

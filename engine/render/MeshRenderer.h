@@ -27,7 +27,8 @@ enum class PrimitiveShape { Box = 0, Sphere = 1, Cylinder = 2, Cone = 3, Wedge =
 // the renderer's material slots. Every shape fills the unit cube around its origin, so `scale` is its
 // size: Box; Sphere (diameter 1); Cylinder, Cone (tip at +y) and Capsule stand along local y;
 // Wedge is a box whose top edge lies at the back (-z), its slope facing forward and up; Plane is a
-// two-sided square in x-z. Round shapes with 24 or more `segments` are smooth, fewer are faceted.
+// two-sided square in x-z. Round shapes with 24 or more `segments` are smooth, fewer are faceted
+// unless `smooth` asks for soft shading anyway (a cloud needs its outline round, not its facets).
 // A negative scale mirrors a piece (a left wing from a right one).
 struct Primitive {
     PrimitiveShape shape = PrimitiveShape::Box;
@@ -36,6 +37,7 @@ struct Primitive {
     Vector3 scale{1};
     int material = 0;
     int segments = 12; // round shapes
+    bool smooth = false;
     void Reflect(Reflector& r);
 };
 

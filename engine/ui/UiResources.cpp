@@ -83,6 +83,20 @@ std::unique_ptr<SpriteImage> UiResources::Builtin(const std::string& path) {
         return FromPixels(n, n, Shape(n, n, [&](float x, float y) { return RoundedBoxDistance(x, y, n, n, r); }),
                           Vector4(r));
     }
+    if (path == "UI/Vignette") {
+        // Opaque at the edge, clear from the border inwards, for a sliced image with no middle: a glow
+        // around the screen's rim that leaves the middle undrawn.
+        const int n = 64;
+        const float border = n * 0.5f;
+        std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float edge = std::min(std::min(x + 0.5f, n - x - 0.5f), std::min(y + 0.5f, n - y - 0.5f));
+                float t = std::clamp(1.0f - edge / border, 0.0f, 1.0f);
+                px[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(t * t * 255.0f + 0.5f);
+            }
+        return FromPixels(n, n, px, Vector4(border));
+    }
     if (path == "UI/Arrow") {
         // Points along +x with a notch at the back; symmetric top to bottom, so it reads the same
         // whichever way the rows are stored.

@@ -33,8 +33,9 @@ using ImageLoader = std::function<bool(const std::string& file, int& width, int&
 
 // The UI's images of one engine: the atlas, sprites by resource path and glyphs by size.
 //
-// Sprite paths: "" is plain white (none); "UI/Circle", "UI/Ring" and "UI/Rounded" (nine-sliced,
-// 32-pixel corners) are drawn by the engine; any other path names an image file
+// Sprite paths: "" is plain white (none); "UI/Circle", "UI/Ring", "UI/RingBold", "UI/Arrow",
+// "UI/Rounded" (nine-sliced, 32-pixel corners) and "UI/Vignette" (nine-sliced, opaque at the rim,
+// clear from 32 pixels in) are drawn by the engine; any other path names an image file
 // assets/resources/<path>.png, read by the installed image loader.
 class UiResources {
 public:

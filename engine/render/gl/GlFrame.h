@@ -34,6 +34,13 @@ struct Lighting {
     float rim = 0.3f;
 };
 
+// A ball that hides the sky behind it (see SkyOccluder), in world space.
+struct SkyBall {
+    Vector3 centre{0};
+    float radius = 0;
+    unsigned layerBit = 1;
+};
+
 // Draw calls and primitives of one frame.
 struct RenderStats {
     int drawCalls = 0;
@@ -42,6 +49,7 @@ struct RenderStats {
     int particles = 0;
     int cameras = 0;
     int uiBatches = 0;
+    int skyCells = 0; // of the sky's grid, drawn: the rest was hidden
 };
 
 } // namespace engine::gl

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyOccluder.h"
 #include "engine/render/gl/GlMeshPass.h"
 #include "engine/render/gl/GlParticlePass.h"
 #include "engine/render/gl/GlSkyPass.h"
@@ -136,6 +137,16 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     m_Cameras.erase(std::remove_if(m_Cameras.begin(), m_Cameras.end(), [](Camera* c) { return !c->enabled(); }),
                     m_Cameras.end());
     std::stable_sort(m_Cameras.begin(), m_Cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    m_OccluderComponents.clear();
+    m_Occluders.clear();
+    for (auto& root : scene.Roots()) root->GetComponentsInChildren<SkyOccluder>(m_OccluderComponents, false);
+    for (SkyOccluder* o : m_OccluderComponents) {
+        if (!o->enabled()) continue;
+        const Transform& t = o->transform();
+        Vector3 s = glm::abs(t.lossyScale());
+        m_Occluders.push_back({t.position(), o->radius * std::min(s.x, std::min(s.y, s.z)),
+                               1u << (o->gameObject().layer & 31)});
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -222,7 +233,7 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int
     }
 
     m_Meshes->DrawOpaque(f, lighting, m_Stats);
-    if (camera.clearFlags == CameraClear::Skybox) m_Sky->Draw(f, lighting, m_Stats);
+    if (camera.clearFlags == CameraClear::Skybox) m_Sky->Draw(f, lighting, m_Occluders, m_Stats);
     m_Meshes->DrawTransparent(f, lighting, m_Stats);
     m_Particles->Draw(f, m_Stats);
     glDisable(GL_SCISSOR_TEST);

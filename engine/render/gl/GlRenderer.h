@@ -8,6 +8,7 @@
 namespace engine {
 class Camera;
 class Engine;
+class SkyOccluder;
 } // namespace engine
 
 namespace engine::gl {
@@ -53,6 +54,8 @@ private:
     DepthTarget m_Target;
     RenderStats m_Stats;
     std::vector<Camera*> m_Cameras;
+    std::vector<SkyOccluder*> m_OccluderComponents;
+    std::vector<SkyBall> m_Occluders;
 };
 
 } // namespace engine::gl

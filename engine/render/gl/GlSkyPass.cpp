@@ -1,9 +1,11 @@
 #include "engine/render/gl/GlSkyPass.h"
 
+#include <cmath>
+
 namespace engine::gl {
 namespace {
 // The sky is a grid over the viewport coloured per vertex: smooth gradients need no per-pixel work.
-constexpr int Columns = 12, Rows = 24;
+constexpr int Columns = GlSkyPass::Columns, Rows = GlSkyPass::Rows;
 const char* VertexShader = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -52,7 +54,41 @@ GlSkyPass::GlSkyPass() {
 
 GlSkyPass::~GlSkyPass() { glDeleteVertexArrays(1, &m_Vao); }
 
-void GlSkyPass::Draw(const CameraFrame& camera, const Lighting& l, RenderStats& stats) {
+void GlSkyPass::MarkHiddenCorners(const CameraFrame& camera, const std::vector<SkyBall>& occluders) {
+    m_Hidden.assign(static_cast<size_t>(Columns + 1) * (Rows + 1), 0u);
+    for (size_t k = 0; k < occluders.size() && k < 32; ++k) {
+        const SkyBall& ball = occluders[k];
+        if (!(ball.layerBit & camera.cullingMask) || ball.radius <= 0) continue;
+        Vector3 oc = camera.position - ball.centre;
+        float c = glm::dot(oc, oc) - ball.radius * ball.radius;
+        if (c <= 0) continue; // from inside, the ball's outer faces are culled: it hides nothing
+        for (int y = 0; y <= Rows; ++y)
+            for (int x = 0; x <= Columns; ++x) {
+                // The same corner direction as the vertex shader's.
+                Vector2 p{float(x) / Columns * 2 - 1, float(y) / Rows * 2 - 1};
+                Vector4 far = camera.inverseViewProjection * Vector4(p, 1, 1);
+                Vector3 d = glm::normalize(Vector3(far) / far.w - camera.position);
+                float b = glm::dot(oc, d);
+                float disc = b * b - c;
+                if (b >= 0 || disc <= 0) continue;
+                // The nearest hit must lie between the clip planes, or the ball is cut away there.
+                float depth = (-b - std::sqrt(disc)) * glm::dot(d, camera.forward);
+                if (depth <= camera.nearPlane || depth >= camera.farPlane * 0.999f) continue;
+                m_Hidden[static_cast<size_t>(y) * (Columns + 1) + x] |= 1u << k;
+            }
+    }
+}
+
+bool GlSkyPass::CellHidden(int x, int y) const {
+    auto at = [&](int cx, int cy) { return m_Hidden[static_cast<size_t>(cy) * (Columns + 1) + cx]; };
+    // A ball's outline is convex, so a cell whose four corners it hides is hidden whole; two balls
+    // together prove nothing about the cell's middle.
+    return (at(x, y) & at(x + 1, y) & at(x, y + 1) & at(x + 1, y + 1)) != 0;
+}
+
+void GlSkyPass::Draw(const CameraFrame& camera, const Lighting& l, const std::vector<SkyBall>& occluders,
+                     RenderStats& stats) {
+    MarkHiddenCorners(camera, occluders);
     m_Program.Use();
     glUniformMatrix4fv(m_InverseViewProjection, 1, GL_FALSE, &camera.inverseViewProjection[0][0]);
     glUniform3f(m_CameraPosition, camera.position.x, camera.position.y, camera.position.z);
@@ -66,12 +102,24 @@ void GlSkyPass::Draw(const CameraFrame& camera, const Lighting& l, RenderStats& 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(m_Vao);
-    glDrawArrays(GL_TRIANGLES, 0, Columns * Rows * 6);
+    // Runs of visible cells along each row, one draw each.
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Columns;) {
+            if (CellHidden(x, y)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < Columns && !CellHidden(end, y)) ++end;
+            glDrawArrays(GL_TRIANGLES, (y * Columns + x) * 6, (end - x) * 6);
+            stats.drawCalls += 1;
+            stats.skyCells += end - x;
+            x = end;
+        }
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    stats.drawCalls += 1;
 }
 
 } // namespace engine::gl

@@ -64,12 +64,18 @@ TEST(MeshBuilder, EveryShapeFitsTheUnitCubeWithOutwardFaces) {
     }
 }
 
-TEST(MeshBuilder, RoundShapesTurnSmoothAtManySegments) {
+TEST(MeshBuilder, RoundShapesTurnSmoothAtManySegmentsOrWhenAsked) {
     // Flat faces repeat no corner between neighbouring faces; smooth ones share them.
     MeshData flat = BuildMesh({Make(PrimitiveShape::Sphere, 16)});
     MeshData smooth = BuildMesh({Make(PrimitiveShape::Sphere, 24)});
+    Primitive asked = Make(PrimitiveShape::Sphere, 12);
+    asked.smooth = true;
+    MeshData few = BuildMesh({asked});
     EXPECT_GT(flat.vertices.size() * 2, flat.indices.size()) << "flat: about one corner per index";
     EXPECT_LT(smooth.vertices.size() * 4, smooth.indices.size()) << "smooth: corners shared";
+    EXPECT_LT(few.vertices.size() * 4, few.indices.size()) << "smooth at 12 segments when asked";
+    EXPECT_EQ(few.indices.size(), BuildMesh({Make(PrimitiveShape::Sphere, 12)}).indices.size())
+        << "the same triangles, only shaded differently";
 }
 
 TEST(MeshBuilder, PlacementScaleMirroringAndSlotsShapeTheMesh) {
@@ -116,6 +122,10 @@ TEST(MeshBuilder, HashAndEqualityFollowTheShape) {
     EXPECT_FALSE(SamePrimitives(a, b));
     b = a;
     b[0].scale.y = 2;
+    EXPECT_FALSE(SamePrimitives(a, b));
+    b = a;
+    b[1].smooth = true;
+    EXPECT_NE(HashPrimitives(a), HashPrimitives(b)) << "smooth shading is another mesh";
     EXPECT_FALSE(SamePrimitives(a, b));
     EXPECT_TRUE(BuildMesh({}).vertices.empty());
 }

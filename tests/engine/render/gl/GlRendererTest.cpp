@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/SkyOccluder.h"
+#include "engine/render/gl/GlSkyPass.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Layers.h"
 #include "support/GlFixture.h"
@@ -311,4 +313,55 @@ TEST_F(GlRendererTest, EveryFrameEqualsAFreshRenderersPictureOfTheSameScene) {
         EXPECT_EQ(draw(i), seen[i]) << "frame " << i << " differs from a clean picture of its scene";
     }
     EXPECT_NE(seen[0], seen[1]) << "the boxes show";
+}
+
+// A ball of the sea's kind below the camera, marked as hiding the sky behind it.
+json OccludingBall(json position, float scale, int layer = 0) {
+    return {{"name", "Ball"},
+            {"position", position},
+            {"scale", {scale, scale, scale}},
+            {"layer", layer},
+            {"components",
+             {{{"type", "MeshRenderer"},
+               {"primitives", {{{"shape", 1}, {"segments", 48}}}},
+               {"materials", {{{"color", {0.1, 0.4, 0.7, 1}}}}}},
+              {{"type", "SkyOccluder"}, {"radius", 0.49}}}}};
+}
+
+TEST_F(GlRendererTest, TheSkyIsLeftOutBehindAnOccludingBallWithThePictureUnchanged) {
+    auto objects = LoadObjects({CameraObject({{"clearFlags", 0}}), OccludingBall({0, -4, 4}, 12)});
+    auto* occluder = objects[1]->GetComponent<SkyOccluder>();
+    ASSERT_NE(occluder, nullptr);
+    const std::vector<uint8_t> hidden = Frame();
+    const int drawnWithBall = backend->renderer().stats().skyCells;
+    occluder->SetEnabled(false);
+    const std::vector<uint8_t> plain = Frame();
+    const int drawnPlain = backend->renderer().stats().skyCells;
+    EXPECT_EQ(drawnPlain, gl::GlSkyPass::Columns * gl::GlSkyPass::Rows);
+    EXPECT_GT(drawnWithBall, 0) << "the sky above the ball still shows";
+    EXPECT_LT(drawnWithBall, drawnPlain / 2) << "the cells behind the ball are left out";
+    EXPECT_EQ(hidden, plain) << "leaving them out changes no pixel";
+}
+
+TEST_F(GlRendererTest, ABallHidesNoSkyWhereItIsNotDrawn) {
+    struct Case {
+        const char* what;
+        json camera;
+        json ballPosition;
+        int ballLayer;
+    };
+    const int water = layers::NameToLayer("Water");
+    const Case cases[] = {
+        {"the camera inside the ball", json::object(), {0, 0, -5}, 0},
+        {"the ball beyond the far plane", {{"farClipPlane", 3}}, {0, -6, 4}, 0},
+        {"the ball on a layer the camera leaves out", {{"cullingMask", 1}}, {0, -6, 4}, water},
+    };
+    for (const Case& c : cases) {
+        json camera = {{"clearFlags", 0}};
+        camera.update(c.camera);
+        LoadObjects({CameraObject(camera), OccludingBall(c.ballPosition, 12, c.ballLayer)});
+        Frame();
+        EXPECT_EQ(backend->renderer().stats().skyCells, gl::GlSkyPass::Columns * gl::GlSkyPass::Rows) << c.what;
+        engine().scene().Clear();
+    }
 }
