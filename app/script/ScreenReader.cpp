@@ -45,7 +45,8 @@ std::pair<std::string, int> SplitIndex(const std::string& name) {
         size_t open = name.rfind('[');
         if (open != std::string::npos && open > 0) {
             std::string digits = name.substr(open + 1, name.size() - open - 2);
-            if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (!digits.empty() &&
+                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return {name.substr(0, open), std::stoi(digits)};
         }
     }
@@ -74,7 +75,8 @@ engine::RectTransform::Rect ScreenReader::Window() const {
     return {0, 0, s.x, s.y};
 }
 
-void ScreenReader::Collect(engine::GameObject& g, const std::string& parentPath, std::vector<Element>& out) const {
+void ScreenReader::Collect(engine::GameObject& g, const std::string& parentPath,
+                           std::vector<Element>& out) const {
     if (!g.activeInHierarchy()) return;
     std::string path = parentPath.empty() ? g.name : parentPath + "/" + g.name;
     if (auto* rect = g.GetComponent<engine::RectTransform>(); rect && rect->RootCanvas()) {
@@ -84,18 +86,23 @@ void ScreenReader::Collect(engine::GameObject& g, const std::string& parentPath,
         // A picture or label switched off shows nothing (a toggle's check mark), nor does a clear one
         // unless it takes touches (the stick's area).
         const auto* graphic = g.GetComponent<engine::Graphic>();
-        float own = !graphic ? 1.0f : !graphic->enabled() ? 0.0f : graphic->raycastTarget ? 1.0f : graphic->color.a;
+        float own = !graphic                 ? 1.0f
+                    : !graphic->enabled()    ? 0.0f
+                    : graphic->raycastTarget ? 1.0f
+                                             : graphic->color.a;
         float alpha = engine::CanvasGroup::GroupAlpha(g) * own;
         if (r.width >= 1 && r.height >= 1 && r.Overlaps(Window()) && !clipped && alpha >= ShownAlpha)
             out.push_back({&g, path, r});
     }
     const engine::Transform& t = g.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i).gameObject(), path, out);
+    for (size_t i = 0; i < t.childCount(); ++i)
+        Collect(t.GetChild(i).gameObject(), path, out);
 }
 
 std::vector<ScreenReader::Element> ScreenReader::AllVisible() const {
     std::vector<Element> out;
-    for (auto& root : m_Engine.scene().Roots()) Collect(*root, "", out);
+    for (auto& root : m_Engine.scene().Roots())
+        Collect(*root, "", out);
     return out;
 }
 
@@ -151,7 +158,8 @@ bool ScreenReader::LabelText(const Element& e, std::string& text) {
 
 float ScreenReader::CanvasScale() const {
     engine::Canvas* canvas = nullptr;
-    if (auto* manager = m_Engine.scene().FindObjectOfType<skyace::ViewManager>()) canvas = manager->CurrentCanvas();
+    if (auto* manager = m_Engine.scene().FindObjectOfType<skyace::ViewManager>())
+        canvas = manager->CurrentCanvas();
     if (!canvas) {
         auto roots = engine::Canvas::RootCanvases(m_Engine.scene());
         if (!roots.empty()) canvas = roots.front();
@@ -159,7 +167,9 @@ float ScreenReader::CanvasScale() const {
     return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
-engine::Vector2 ScreenReader::CanvasToPixels(engine::Vector2 p) const { return p * CanvasScale(); }
+engine::Vector2 ScreenReader::CanvasToPixels(engine::Vector2 p) const {
+    return p * CanvasScale();
+}
 
 std::string ScreenReader::Describe() const {
     std::string out = "screen " + CurrentScreen() + "\n";
@@ -167,7 +177,8 @@ std::string ScreenReader::Describe() const {
     for (const Element& e : AllVisible()) {
         char where[96];
         engine::Vector2 c = e.Centre() / k;
-        std::snprintf(where, sizeof where, " at %.0f %.0f size %.0f x %.0f", c.x, c.y, e.rect.width / k, e.rect.height / k);
+        std::snprintf(where, sizeof where, " at %.0f %.0f size %.0f x %.0f", c.x, c.y, e.rect.width / k,
+                      e.rect.height / k);
         out += "  " + e.path + where;
         if (const auto* label = e.object->GetComponent<engine::Text>()) out += " \"" + label->text + "\"";
         if (e.object->GetComponent<engine::Selectable>() && Reachable(e)) out += " (tappable)";

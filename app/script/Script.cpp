@@ -10,12 +10,24 @@ namespace app::script {
 namespace {
 
 constexpr std::array<std::pair<const char*, engine::Key>, 18> Keys{{
-    {"Space", engine::Key::Space},         {"LeftAlt", engine::Key::LeftAlt}, {"RightAlt", engine::Key::RightAlt},
-    {"Escape", engine::Key::Escape},       {"Return", engine::Key::Return},   {"Backspace", engine::Key::Backspace},
-    {"Tab", engine::Key::Tab},             {"Left", engine::Key::Left},       {"Right", engine::Key::Right},
-    {"Up", engine::Key::Up},               {"Down", engine::Key::Down},       {"W", engine::Key::W},
-    {"A", engine::Key::A},                 {"S", engine::Key::S},             {"D", engine::Key::D},
-    {"M", engine::Key::M},                 {"P", engine::Key::P},             {"F12", engine::Key::F12},
+    {"Space", engine::Key::Space},
+    {"LeftAlt", engine::Key::LeftAlt},
+    {"RightAlt", engine::Key::RightAlt},
+    {"Escape", engine::Key::Escape},
+    {"Return", engine::Key::Return},
+    {"Backspace", engine::Key::Backspace},
+    {"Tab", engine::Key::Tab},
+    {"Left", engine::Key::Left},
+    {"Right", engine::Key::Right},
+    {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},
+    {"W", engine::Key::W},
+    {"A", engine::Key::A},
+    {"S", engine::Key::S},
+    {"D", engine::Key::D},
+    {"M", engine::Key::M},
+    {"P", engine::Key::P},
+    {"F12", engine::Key::F12},
 }};
 
 // The words of one line: blanks separate them, double quotes keep blanks (\" and \\ inside), and a
@@ -45,7 +57,8 @@ std::vector<std::string> Words(const std::string& line, const std::string& where
             }
             if (!closed) throw ScriptError(where + ": a quoted text is not closed");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
         }
         out.push_back(word);
     }
@@ -97,8 +110,10 @@ private:
             std::vector<std::string> w = Words(m_Lines[m_Next++], Where(line));
             if (w.empty()) continue;
             if (w[0] == "end" || w[0] == "else") {
-                if (w.size() > 1) throw ScriptError(Where(line) + ": '" + w[0] + "' stands alone on its line");
-                if (!opener) throw ScriptError(Where(line) + ": '" + w[0] + "' without a 'repeat' or 'if' to close");
+                if (w.size() > 1)
+                    throw ScriptError(Where(line) + ": '" + w[0] + "' stands alone on its line");
+                if (!opener)
+                    throw ScriptError(Where(line) + ": '" + w[0] + "' without a 'repeat' or 'if' to close");
                 if (w[0] == "else") {
                     if (!sawElse || *sawElse)
                         throw ScriptError(Where(line) + ": 'else' belongs to an 'if' and comes once");
@@ -108,8 +123,7 @@ private:
             }
             out.push_back(One(w, line));
         }
-        if (opener)
-            throw ScriptError(Where(opener->line) + ": this block has no 'end'");
+        if (opener) throw ScriptError(Where(opener->line) + ": this block has no 'end'");
         return out;
     }
 
@@ -141,7 +155,8 @@ private:
             c.negated = true;
             ++from;
         }
-        if (from >= w.size()) throw ScriptError(where + ": expected 'screen NAME', 'visible NAME' or 'text NAME \"TEXT\"'");
+        if (from >= w.size())
+            throw ScriptError(where + ": expected 'screen NAME', 'visible NAME' or 'text NAME \"TEXT\"'");
         const std::string& kind = w[from];
         std::vector<std::string> rest(w.begin() + static_cast<long>(from) + 1, w.end());
         if (kind == "screen" || kind == "visible") {
@@ -149,7 +164,8 @@ private:
             c.kind = kind == "screen" ? Condition::Kind::Screen : Condition::Kind::Visible;
             c.names = rest;
         } else if (kind == "text") {
-            if (rest.size() != 2) throw ScriptError(where + ": 'text' takes a label's name and the text: text NAME \"TEXT\"");
+            if (rest.size() != 2)
+                throw ScriptError(where + ": 'text' takes a label's name and the text: text NAME \"TEXT\"");
             c.kind = Condition::Kind::Text;
             c.names = {rest[0]};
             c.text = rest[1];
@@ -159,7 +175,8 @@ private:
         return c;
     }
 
-    void Arity(const std::vector<std::string>& w, size_t n, const std::string& usage, const std::string& where) {
+    void Arity(const std::vector<std::string>& w, size_t n, const std::string& usage,
+               const std::string& where) {
         if (w.size() != n) throw ScriptError(where + ": usage: " + usage);
     }
 
@@ -183,7 +200,8 @@ private:
                 s.seconds = Seconds(w.back(), where);
                 w.resize(w.size() - 2);
             }
-            const std::string usage = cmd + (s.op == Op::Drag ? " NAME | X Y [over S] [finger N]" : " NAME | X Y [finger N]");
+            const std::string usage =
+                cmd + (s.op == Op::Drag ? " NAME | X Y [over S] [finger N]" : " NAME | X Y [finger N]");
             if (w.size() == 3) {
                 s.atPoint = true;
                 s.x = Number(w[1], "X", where);
@@ -200,7 +218,8 @@ private:
         } else if (cmd == "steer") {
             s.op = Op::Steer;
             s.finger = TakeFinger(w, where);
-            if (w.size() < 3 || w[1] != "toward") throw ScriptError(where + ": usage: steer toward NAME... [finger N]");
+            if (w.size() < 3 || w[1] != "toward")
+                throw ScriptError(where + ": usage: steer toward NAME... [finger N]");
             s.names.assign(w.begin() + 2, w.end());
         } else if (cmd == "keydown" || cmd == "keyup" || cmd == "key") {
             Arity(w, 2, cmd + " KEY", where);
@@ -234,7 +253,8 @@ private:
             s.op = Op::Dump;
         } else if (cmd == "echo") {
             s.op = Op::Echo;
-            for (size_t i = 1; i < w.size(); ++i) s.name += (i > 1 ? " " : "") + w[i];
+            for (size_t i = 1; i < w.size(); ++i)
+                s.name += (i > 1 ? " " : "") + w[i];
         } else if (cmd == "print") {
             Arity(w, 2, "print NAME [timeout S]", where);
             s.op = Op::Print;
@@ -278,11 +298,18 @@ private:
 std::string Condition::Describe() const {
     std::string out = negated ? "not " : "";
     switch (kind) {
-    case Kind::Screen: out += "screen"; break;
-    case Kind::Visible: out += "visible"; break;
-    case Kind::Text: out += "text"; break;
+    case Kind::Screen:
+        out += "screen";
+        break;
+    case Kind::Visible:
+        out += "visible";
+        break;
+    case Kind::Text:
+        out += "text";
+        break;
     }
-    for (auto& n : names) out += " " + n;
+    for (auto& n : names)
+        out += " " + n;
     if (kind == Kind::Text) out += " \"" + text + "\"";
     return out;
 }
@@ -295,7 +322,8 @@ engine::Key KeyByName(const std::string& name) {
 
 std::string KeyNameList() {
     std::string out;
-    for (auto& [n, k] : Keys) out += (out.empty() ? "" : ", ") + std::string(n);
+    for (auto& [n, k] : Keys)
+        out += (out.empty() ? "" : ", ") + std::string(n);
     return out;
 }
 

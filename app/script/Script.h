@@ -32,7 +32,7 @@ struct Statement {
         Press,     // press NAME | press X Y   [finger N]
         Drag,      // drag X Y [over S] [finger N]
         Release,   // release [finger N]
-        Steer,     // steer toward NAME... [finger N]: the stick pushed from the player toward the nearest
+        Steer,     // steer toward NAME... [finger N]: the stick toward the nearest of the first name shown
         KeyDown,   // keydown KEY
         KeyUp,     // keyup KEY
         Key,       // key KEY: down, then up a frame later
@@ -40,23 +40,23 @@ struct Statement {
         WaitUntil, // wait COND
         Expect,    // expect COND
         Screenshot,
-        Timeout,   // timeout S: the default for what follows
-        Dump,      // dump: prints what is on the screen
-        Echo,      // echo TEXT
-        Print,     // print NAME: what the label shows
+        Timeout, // timeout S: the default for what follows
+        Dump,    // dump: prints what is on the screen
+        Echo,    // echo TEXT
+        Print,   // print NAME: what the label shows
         Quit,
-        Repeat,    // repeat until COND ... end | repeat N ... end
-        If,        // if COND ... [else ...] end
+        Repeat, // repeat until COND ... end | repeat N ... end
+        If,     // if COND ... [else ...] end
     };
     Op op = Op::Echo;
     int line = 0;
-    std::string name;     // element, key, file or text
+    std::string name; // element, key, file or text
     std::vector<std::string> names;
     bool atPoint = false; // press/drag: canvas coordinates rather than an element
     float x = 0, y = 0;   // canvas units, origin at the bottom-left
     int finger = 1;
-    int count = 0;        // repeat N: the number of rounds (0: until the condition holds)
-    float seconds = 0;    // wait, drag's "over", timeout
+    int count = 0;     // repeat N: the number of rounds (0: until the condition holds)
+    float seconds = 0; // wait, drag's "over", timeout
     std::optional<float> timeout;
     Condition condition;
     std::vector<Statement> body, orElse;

@@ -33,7 +33,9 @@ ScriptPlayer::ScriptPlayer(Script script, engine::Engine& engine, ScriptedBacken
     m_Stack.push_back(Frame{&m_Script.statements});
 }
 
-float ScriptPlayer::Now() const { return m_Engine.clock().unscaledTime; }
+float ScriptPlayer::Now() const {
+    return m_Engine.clock().unscaledTime;
+}
 
 void ScriptPlayer::Note(const Statement& s, const std::string& what) {
     m_Log << "script " << m_Script.Where(s.line) << ": " << what << std::endl;
@@ -43,8 +45,10 @@ void ScriptPlayer::Fail(int line, const std::string& what) {
     m_Failure = m_Script.Where(line) + ": " + what;
     m_Log << "script FAILED " << m_Failure << "\n" << m_Screen.Describe() << std::flush;
     if (!m_Backend.IsHeadless()) {
-        std::filesystem::path shot = std::filesystem::path(m_LastShotDir.empty() ? "." : m_LastShotDir) / "failure.png";
-        if (m_Backend.SaveScreenshot(shot.string())) m_Log << "script: the screen at the failure is in " << shot.string() << std::endl;
+        std::filesystem::path shot =
+            std::filesystem::path(m_LastShotDir.empty() ? "." : m_LastShotDir) / "failure.png";
+        if (m_Backend.SaveScreenshot(shot.string()))
+            m_Log << "script: the screen at the failure is in " << shot.string() << std::endl;
     }
     m_Backend.Quit();
     m_Finished = true;
@@ -54,7 +58,9 @@ void ScriptPlayer::Tick() {
     // Bounded, so a script that never waits cannot hang a frame.
     for (int budget = 100000; !m_Finished; --budget) {
         if (budget == 0) {
-            Fail(m_Stack.empty() ? 0 : m_Stack.back().block ? m_Stack.back().block->line : 0,
+            Fail(m_Stack.empty()        ? 0
+                 : m_Stack.back().block ? m_Stack.back().block->line
+                                        : 0,
                  "the script runs on without ever waiting for a frame");
             return;
         }
@@ -109,14 +115,15 @@ bool ScriptPlayer::EndOfBlock() {
     bool done = loop.count > 0 ? f.round >= loop.count : Holds(loop.condition);
     if (done) {
         if (loop.count == 0)
-            Note(loop, "repeat until " + loop.condition.Describe() + ": done after " + std::to_string(f.round) + " rounds, " +
-                           Secs(Now() - f.startedAt));
+            Note(loop, "repeat until " + loop.condition.Describe() + ": done after " +
+                           std::to_string(f.round) + " rounds, " + Secs(Now() - f.startedAt));
         m_Stack.pop_back();
         return true;
     }
     if (loop.count == 0 && Now() - f.startedAt > Timeout(loop)) {
-        Fail(loop.line, "repeat until " + loop.condition.Describe() + ": still not so after " + Secs(Timeout(loop)) +
-                            " (" + std::to_string(f.round) + " rounds; the screen is " + m_Screen.CurrentScreen() + ")");
+        Fail(loop.line, "repeat until " + loop.condition.Describe() + ": still not so after " +
+                            Secs(Timeout(loop)) + " (" + std::to_string(f.round) + " rounds; the screen is " +
+                            m_Screen.CurrentScreen() + ")");
         return false;
     }
     f.pc = 0;
@@ -128,12 +135,14 @@ bool ScriptPlayer::Holds(const Condition& c, std::string* seen) const {
     switch (c.kind) {
     case Condition::Kind::Screen: {
         std::string now = m_Screen.CurrentScreen();
-        for (auto& n : c.names) yes = yes || n == now;
+        for (auto& n : c.names)
+            yes = yes || n == now;
         if (seen) *seen = "the screen is " + (now.empty() ? std::string("none") : now);
         break;
     }
     case Condition::Kind::Visible:
-        for (auto& n : c.names) yes = yes || !m_Screen.Visible(n).empty();
+        for (auto& n : c.names)
+            yes = yes || !m_Screen.Visible(n).empty();
         if (seen) *seen = yes ? "it is shown" : "nothing of that name is shown";
         break;
     case Condition::Kind::Text: {
@@ -153,19 +162,22 @@ bool ScriptPlayer::Holds(const Condition& c, std::string* seen) const {
     return c.negated ? !yes : yes;
 }
 
-bool ScriptPlayer::FindOne(const std::string& name, bool reachable, ScreenReader::Element& out, std::string& why) const {
+bool ScriptPlayer::FindOne(const std::string& name, bool reachable, ScreenReader::Element& out,
+                           std::string& why) const {
     auto shown = m_Screen.Visible(name);
     if (shown.empty()) {
         why = "nothing named '" + name + "' is shown";
         return false;
     }
     if (shown.size() > 1) {
-        why = "'" + name + "' names " + std::to_string(shown.size()) + " elements (" + shown[0].path + ", " + shown[1].path +
-              (shown.size() > 2 ? ", ..." : "") + "): name more of its path, or pick one as '" + name + "[2]'";
+        why = "'" + name + "' names " + std::to_string(shown.size()) + " elements (" + shown[0].path + ", " +
+              shown[1].path + (shown.size() > 2 ? ", ..." : "") +
+              "): name more of its path, or pick one as '" + name + "[2]'";
         return false;
     }
     if (reachable && !m_Screen.Reachable(shown.front())) {
-        why = "'" + shown.front().path + "' is shown but a tap cannot reach it (covered, or not taking input)";
+        why =
+            "'" + shown.front().path + "' is shown but a tap cannot reach it (covered, or not taking input)";
         return false;
     }
     out = shown.front();
@@ -174,9 +186,11 @@ bool ScriptPlayer::FindOne(const std::string& name, bool reachable, ScreenReader
 
 ScriptPlayer::Step ScriptPlayer::Run(const Statement& s) {
     switch (s.op) {
-    case Op::Tap: return Tap(s);
+    case Op::Tap:
+        return Tap(s);
     case Op::Press:
-    case Op::Drag: return PressOrDrag(s);
+    case Op::Drag:
+        return PressOrDrag(s);
     case Op::Release: {
         Finger& f = m_Fingers[s.finger];
         if (!f.down) {
@@ -187,7 +201,8 @@ ScriptPlayer::Step ScriptPlayer::Run(const Statement& s) {
         f = Finger{};
         return Step::NextFrame;
     }
-    case Op::Steer: return Steer(s);
+    case Op::Steer:
+        return Steer(s);
     case Op::KeyDown:
     case Op::KeyUp:
         m_Backend.SetKey(KeyByName(s.name), s.op == Op::KeyDown);
@@ -196,13 +211,23 @@ ScriptPlayer::Step ScriptPlayer::Run(const Statement& s) {
         m_Backend.SetKey(KeyByName(s.name), m_StepPhase == 0);
         if (m_StepPhase++ == 0) return Step::Wait;
         return Step::NextFrame;
-    case Op::WaitTime: return WaitTime(s);
-    case Op::WaitUntil: return WaitUntil(s, false);
-    case Op::Expect: return WaitUntil(s, true);
-    case Op::Screenshot: return Screenshot(s);
-    case Op::Timeout: m_DefaultTimeout = s.seconds; return Step::Next;
-    case Op::Dump: m_Log << m_Screen.Describe() << std::flush; return Step::Next;
-    case Op::Echo: Note(s, s.name); return Step::Next;
+    case Op::WaitTime:
+        return WaitTime(s);
+    case Op::WaitUntil:
+        return WaitUntil(s, false);
+    case Op::Expect:
+        return WaitUntil(s, true);
+    case Op::Screenshot:
+        return Screenshot(s);
+    case Op::Timeout:
+        m_DefaultTimeout = s.seconds;
+        return Step::Next;
+    case Op::Dump:
+        m_Log << m_Screen.Describe() << std::flush;
+        return Step::Next;
+    case Op::Echo:
+        Note(s, s.name);
+        return Step::Next;
     case Op::Print: {
         ScreenReader::Element e;
         std::string why, text;
@@ -224,7 +249,9 @@ ScriptPlayer::Step ScriptPlayer::Run(const Statement& s) {
         m_Finished = true;
         return Step::Wait;
     case Op::Repeat:
-    case Op::If: EnterBlock(s); return Step::Next;
+    case Op::If:
+        EnterBlock(s);
+        return Step::Next;
     }
     return Step::Next;
 }
@@ -235,12 +262,14 @@ ScriptPlayer::Step ScriptPlayer::Tap(const Statement& s) {
         std::string why;
         if (!FindOne(s.name, true, e, why)) {
             if (Now() - m_StepRealStart > Timeout(s))
-                Fail(s.line, "tap " + s.name + ": " + why + " (waited " + Secs(Timeout(s)) + "; the screen is " +
-                                 m_Screen.CurrentScreen() + ", tappable: " + m_Screen.ReachableNames() + ")");
+                Fail(s.line, "tap " + s.name + ": " + why + " (waited " + Secs(Timeout(s)) +
+                                 "; the screen is " + m_Screen.CurrentScreen() +
+                                 ", tappable: " + m_Screen.ReachableNames() + ")");
             return Step::Wait;
         }
         int finger = 1;
-        while (m_Fingers[finger].down) ++finger;
+        while (m_Fingers[finger].down)
+            ++finger;
         m_Fingers[finger] = Finger{true, e.Centre()};
         m_Backend.Touch(PointerPhase::Down, finger, e.Centre());
         m_StepPhase = finger; // the finger to lift next frame
@@ -258,7 +287,8 @@ ScriptPlayer::Step ScriptPlayer::PressOrDrag(const Statement& s) {
     const bool press = s.op == Op::Press;
     const std::string what = (press ? "press " : "drag ") + (s.atPoint ? "to a point" : s.name);
     if (press == f.down && m_StepPhase == 0) {
-        Fail(s.line, what + ": finger " + std::to_string(s.finger) + (press ? " is already down" : " is not down (press first)"));
+        Fail(s.line, what + ": finger " + std::to_string(s.finger) +
+                         (press ? " is already down" : " is not down (press first)"));
         return Step::Wait;
     }
     engine::Vector2 target;
@@ -296,7 +326,8 @@ ScriptPlayer::Step ScriptPlayer::PressOrDrag(const Statement& s) {
 ScriptPlayer::Step ScriptPlayer::Steer(const Statement& s) {
     Finger& f = m_Fingers[s.finger];
     if (f.down && !f.steering) {
-        Fail(s.line, "steer: finger " + std::to_string(s.finger) + " is down elsewhere; steer with another finger");
+        Fail(s.line,
+             "steer: finger " + std::to_string(s.finger) + " is down elsewhere; steer with another finger");
         return Step::Wait;
     }
     if (!f.down) {
@@ -312,10 +343,12 @@ ScriptPlayer::Step ScriptPlayer::Steer(const Statement& s) {
         return Step::NextFrame;
     }
     auto players = m_Screen.Visible("PlayerInfo");
-    engine::Vector2 from = players.empty() ? engine::Vector2(m_Engine.input().screenSize) * 0.5f : players.front().Centre();
+    engine::Vector2 from =
+        players.empty() ? engine::Vector2(m_Engine.input().screenSize) * 0.5f : players.front().Centre();
     float best = std::numeric_limits<float>::max();
     engine::Vector2 toward{0};
-    for (auto& name : s.names)
+    // The names in order of preference: the nearest of the first one shown.
+    for (auto& name : s.names) {
         for (auto& e : m_Screen.Visible(name)) {
             engine::Vector2 d = e.Centre() - from;
             float len = glm::length(d);
@@ -324,6 +357,8 @@ ScriptPlayer::Step ScriptPlayer::Steer(const Statement& s) {
                 toward = d / len;
             }
         }
+        if (best != std::numeric_limits<float>::max()) break;
+    }
     // Nothing to steer toward: the stick stays where it is.
     if (best == std::numeric_limits<float>::max()) return Step::NextFrame;
     f.at = f.anchor + toward * (SteerReach * m_Screen.CanvasScale());

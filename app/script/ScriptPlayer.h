@@ -37,13 +37,13 @@ private:
         const std::vector<Statement>* lines;
         size_t pc = 0;
         const Statement* block = nullptr; // the repeat or if whose body this is; none at the top
-        float startedAt = 0;             // real time the repeat began
+        float startedAt = 0;              // real time the repeat began
         int round = 0;
     };
     struct Finger {
         bool down = false;
-        engine::Vector2 at{0};    // window pixels
-        engine::Vector2 from{0};  // a timed drag's start
+        engine::Vector2 at{0};     // window pixels
+        engine::Vector2 from{0};   // a timed drag's start
         engine::Vector2 anchor{0}; // steer: where the stick was touched
         bool steering = false;
     };

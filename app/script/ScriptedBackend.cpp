@@ -14,7 +14,8 @@ constexpr SDL_TouchID ScriptTouchDevice = 7;
 
 SDL_Scancode ScancodeFor(engine::Key key) {
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
-        if (engine::SdlInput::KeyFor(static_cast<SDL_Scancode>(code)) == key) return static_cast<SDL_Scancode>(code);
+        if (engine::SdlInput::KeyFor(static_cast<SDL_Scancode>(code)) == key)
+            return static_cast<SDL_Scancode>(code);
     return SDL_SCANCODE_UNKNOWN;
 }
 } // namespace
@@ -34,18 +35,22 @@ void ScriptedBackend::SetKey(engine::Key key, bool down) {
     m_Queue.push_back(m);
 }
 
-void ScriptedBackend::Quit() { m_Queue.push_back(Made{Made::Kind::Quit}); }
+void ScriptedBackend::Quit() {
+    m_Queue.push_back(Made{Made::Kind::Quit});
+}
 
 bool ScriptedBackend::PumpEvents(engine::Engine& engine) {
     std::vector<Made> queue;
     queue.swap(m_Queue);
     if (dynamic_cast<engine::SdlBackend*>(&m_Inner)) {
         // Into SDL's queue first, so the window's own pump reads them as it reads the device's.
-        for (const Made& m : queue) PushToWindow(m);
+        for (const Made& m : queue)
+            PushToWindow(m);
         return m_Inner.PumpEvents(engine);
     }
     bool running = m_Inner.PumpEvents(engine); // starts the frame's input
-    for (const Made& m : queue) FeedDirectly(engine, m);
+    for (const Made& m : queue)
+        FeedDirectly(engine, m);
     return running && !m_Quit;
 }
 
@@ -84,9 +89,15 @@ void ScriptedBackend::PushToWindow(const Made& m) {
 
 void ScriptedBackend::FeedDirectly(engine::Engine& engine, const Made& m) {
     switch (m.kind) {
-    case Made::Kind::Touch: engine.input().AddPointer({m.phase, m.finger, m.pixels}); break;
-    case Made::Kind::Key: engine.input().SetKey(m.key, m.down); break;
-    case Made::Kind::Quit: m_Quit = true; break;
+    case Made::Kind::Touch:
+        engine.input().AddPointer({m.phase, m.finger, m.pixels});
+        break;
+    case Made::Kind::Key:
+        engine.input().SetKey(m.key, m.down);
+        break;
+    case Made::Kind::Quit:
+        m_Quit = true;
+        break;
     }
 }
 

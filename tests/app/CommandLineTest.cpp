@@ -23,7 +23,8 @@ TEST(CommandLine, AHeadlessRunForSomeGameTimeEndsAndLogsIntoTheDataDirectory) {
 TEST(CommandLine, BadArgumentsAreRefusedWithTheUsage) {
     for (const char* args : {"--bogus", "--seed", "--run-for soon", "--run-for -1", "--window 90by160", "--window 8x8",
                              "--level 0", "--bench-frames 0", "--headless --bench-frames 5",
-                             "--headless --screenshot x.png", "--headless --autoplay-circle"}) {
+                             "--headless --screenshot x.png", "--headless --autoplay-circle", "--script",
+                             "--script s.script --autoplay"}) {
         RunResult r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.output.find("usage: skyace"), std::string::npos) << args;

@@ -50,8 +50,8 @@ public:
         if (m_Pid == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten",
-                  "tcp", "-noreset", static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24",
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -81,14 +81,17 @@ private:
     std::string m_Display;
 };
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 int RunCommand(const std::string& command, std::string& output) {
     FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return -1;
     std::array<char, 4096> buf{};
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        output.append(buf.data(), n);
     int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -115,9 +118,12 @@ std::vector<Print> Prints(const std::string& output) {
 class PrintReader {
 public:
     explicit PrintReader(std::vector<Print> prints) : m_Prints(std::move(prints)) {}
-    bool NextIs(const std::string& name) const { return m_Next < m_Prints.size() && m_Prints[m_Next].name == name; }
+    bool NextIs(const std::string& name) const {
+        return m_Next < m_Prints.size() && m_Prints[m_Next].name == name;
+    }
     std::string Text(const std::string& name) {
-        while (m_Next < m_Prints.size() && m_Prints[m_Next].name != name) ++m_Next;
+        while (m_Next < m_Prints.size() && m_Prints[m_Next].name != name)
+            ++m_Next;
         if (m_Next == m_Prints.size()) {
             ADD_FAILURE() << "the session printed no (more) " << name;
             return "";
@@ -133,7 +139,8 @@ public:
             v = std::stoi(t, &used);
         } catch (const std::exception&) {
         }
-        if (used != t.size() || t.empty()) ADD_FAILURE() << name << " showed '" << t << "', not a plain number";
+        if (used != t.size() || t.empty())
+            ADD_FAILURE() << name << " showed '" << t << "', not a plain number";
         return v;
     }
 
@@ -171,7 +178,8 @@ std::vector<json> ReadJsonLines(const fs::path& file) {
     return out;
 }
 
-// The event's short form: "design GET_MONEY_START", "progression LEVEL_000 Start", "ad Request RewardedVideo".
+// The event's short form: "design GET_MONEY_START", "progression LEVEL_000 Start", "ad Request
+// RewardedVideo".
 std::string Describe(const json& e) {
     std::string kind = e.value("kind", "");
     std::string out = kind + " " + e.value("name", "");
@@ -181,10 +189,12 @@ std::string Describe(const json& e) {
 }
 
 // Whether `wanted` occurs in `events` in this order (other events may come between).
-bool InOrder(const std::vector<std::string>& events, const std::vector<std::string>& wanted, std::string& missing) {
+bool InOrder(const std::vector<std::string>& events, const std::vector<std::string>& wanted,
+             std::string& missing) {
     size_t i = 0;
     for (const std::string& w : wanted) {
-        while (i < events.size() && events[i] != w) ++i;
+        while (i < events.size() && events[i] != w)
+            ++i;
         if (i == events.size()) {
             missing = w;
             return false;
@@ -202,7 +212,9 @@ int CountOf(const std::vector<std::string>& events, const std::string& e) {
 
 TEST(NewcomerSession, AFirstSessionInAWindowLeavesTheSavesPreferencesAndAnalyticsItShould) {
     std::optional<std::string> xvfb = FindProgram("Xvfb");
-    if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): the session in a real window is not played";
+    if (!xvfb)
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): the session in a real window is "
+                        "not played";
     VirtualDisplay display;
     std::string why;
     ASSERT_TRUE(display.Start(*xvfb, why)) << why;
@@ -214,14 +226,16 @@ TEST(NewcomerSession, AFirstSessionInAWindowLeavesTheSavesPreferencesAndAnalytic
     std::cout << "the session's screenshots and files go to " << dir.string() << std::endl;
 
     // Short adverts keep the session brisk; the window is the phone-sized default.
-    std::string command = "cd " + Quote(dir.string()) + " && env DISPLAY=" + display.Display() +
-                          " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SKYACE_AD_LENGTH=2 SKYACE_AD_LATENCY=0.3 " +
-                          Quote(SKYACE_BINARY) + " --data-dir " + Quote(data.string()) + " --seed 1 --script " +
-                          Quote(std::string(SKYACE_TEST_FIXTURES) + "/scripts/newcomer.script");
+    std::string command =
+        "cd " + Quote(dir.string()) + " && env DISPLAY=" + display.Display() +
+        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SKYACE_AD_LENGTH=2 SKYACE_AD_LATENCY=0.3 " +
+        Quote(SKYACE_BINARY) + " --data-dir " + Quote(data.string()) + " --seed 1 --script " +
+        Quote(std::string(SKYACE_TEST_FIXTURES) + "/scripts/newcomer.script");
     std::string output;
     int code = RunCommand(command, output);
     { std::ofstream(dir / "output.txt") << output; }
-    ASSERT_EQ(code, 0) << "the session failed; its output (also in " << (dir / "output.txt").string() << "):\n"
+    ASSERT_EQ(code, 0) << "the session failed; its output (also in " << (dir / "output.txt").string()
+                       << "):\n"
                        << output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
     ASSERT_NE(output.find("video: x11"), std::string::npos) << "the game did not run in the X window";
 
@@ -257,7 +271,8 @@ TEST(NewcomerSession, AFirstSessionInAWindowLeavesTheSavesPreferencesAndAnalytic
     coins += prints.Number("Panel/Coins/Value");
     EXPECT_EQ(prints.Number("StartView/Coins/Value"), coins) << "collecting level 2's reward";
     std::cout << "level 1 after " << defeats << " defeat(s), level 2 " << (won2 ? "won" : "lost") << ", "
-              << (shopVideo ? "a second video watched for the coins, " : "") << coins << " coins at the end" << std::endl;
+              << (shopVideo ? "a second video watched for the coins, " : "") << coins << " coins at the end"
+              << std::endl;
 
     // The three save files.
     json money = ReadJson(data / "MoneyStorage.save");
@@ -300,28 +315,39 @@ TEST(NewcomerSession, AFirstSessionInAWindowLeavesTheSavesPreferencesAndAnalytic
 
     // The analytics log: the session's moments in order, and a kill event for every kill.
     std::vector<std::string> events;
-    for (const json& e : ReadJsonLines(data / "analytics.jsonl")) events.push_back(Describe(e));
-    std::vector<std::string> wanted = {"progression LEVEL_000 Start",  "progression LEVEL_000 Complete",
-                                       "ad Request RewardedVideo",     "impression rewarded",
-                                       "design GET_MONEY_START",       "design SHOP",
-                                       "design BUY [Tail_1]",          "design BUY [Missle_0]",
-                                       "progression LEVEL_001 Start",
-                                       won2 ? "progression LEVEL_001 Complete" : "progression LEVEL_001 Fail"};
+    for (const json& e : ReadJsonLines(data / "analytics.jsonl"))
+        events.push_back(Describe(e));
+    std::vector<std::string> wanted = {
+        "progression LEVEL_000 Start",
+        "progression LEVEL_000 Complete",
+        "ad Request RewardedVideo",
+        "impression rewarded",
+        "design GET_MONEY_START",
+        "design SHOP",
+        "design BUY [Tail_1]",
+        "design BUY [Missle_0]",
+        "progression LEVEL_001 Start",
+        won2 ? "progression LEVEL_001 Complete" : "progression LEVEL_001 Fail"};
     std::string missing;
-    EXPECT_TRUE(InOrder(events, wanted, missing)) << "no '" << missing << "' where it belongs in the analytics log";
+    EXPECT_TRUE(InOrder(events, wanted, missing))
+        << "no '" << missing << "' where it belongs in the analytics log";
     EXPECT_EQ(CountOf(events, "progression LEVEL_000 Start"), defeats + 1);
     EXPECT_EQ(CountOf(events, "progression LEVEL_000 Fail"), defeats);
     EXPECT_EQ(CountOf(events, "design GET_MONEY_SHOP"), shopVideo ? 1 : 0);
-    EXPECT_EQ(CountOf(events, "ad Show RewardedVideo"), shopVideo ? 2 : 1) << "each video watched to its end paid";
+    EXPECT_EQ(CountOf(events, "ad Show RewardedVideo"), shopVideo ? 2 : 1)
+        << "each video watched to its end paid";
     std::vector<std::string> killEvents;
-    for (int k = 1; k <= kills; ++k) killEvents.push_back("design KILL_" + std::to_string(k));
-    EXPECT_TRUE(InOrder(events, killEvents, missing)) << "no '" << missing << "': the lifetime kills are " << kills;
+    for (int k = 1; k <= kills; ++k)
+        killEvents.push_back("design KILL_" + std::to_string(k));
+    EXPECT_TRUE(InOrder(events, killEvents, missing))
+        << "no '" << missing << "': the lifetime kills are " << kills;
     EXPECT_EQ(CountOf(events, "design KILL_" + std::to_string(kills + 1)), 0);
 
     // A screenshot of each screen, in the window's size, with something drawn on it.
-    std::vector<std::string> shots = {"01-consent",      "02-hangar",        "03-battle",     "05-victory",
-                                      "06-advert",       "07-shop",          "08-shop-missile", "09-missile-select",
-                                      "10-hangar-fitted", "11-missile",      "12-result-2",   "13-sound-off"};
+    std::vector<std::string> shots = {"01-consent",      "02-hangar",         "03-battle",
+                                      "05-victory",      "06-advert",         "07-shop",
+                                      "08-shop-missile", "09-missile-select", "10-hangar-fitted",
+                                      "11-missile",      "12-result-2",       "13-sound-off"};
     if (defeats > 0) shots.push_back("04-defeat");
     for (const std::string& shot : shots) {
         SCOPED_TRACE(shot);

@@ -158,12 +158,16 @@ TEST_F(ScriptRun, AFailedStepStopsTheRunWithItsLineAndWhatWasSeen) {
     };
     const Case cases[] = {
         {"expect", "tap Accept\nexpect text StartView/Coins/Value \"999\"\n",
-         "script FAILED " + m_Dir.File("t.script") + ":2: expect text StartView/Coins/Value \"999\": the label shows \"200\""},
+         "script FAILED " + m_Dir.File("t.script") +
+             ":2: expect text StartView/Coins/Value \"999\": the label shows \"200\""},
         {"tap", "timeout 1\ntap Accept\ntap Nowhere\n",
-         ":3: tap Nowhere: nothing named 'Nowhere' is shown (waited 1.0 s; the screen is StartView, tappable: "},
-        {"covered", "timeout 1\ntap Start\n", ":2: tap Start: 'Screens/Views/StartView/Start' is shown but a tap cannot reach it"},
+         ":3: tap Nowhere: nothing named 'Nowhere' is shown (waited 1.0 s; the screen is StartView, "
+         "tappable: "},
+        {"covered", "timeout 1\ntap Start\n",
+         ":2: tap Start: 'Screens/Views/StartView/Start' is shown but a tap cannot reach it"},
         {"ambiguous", "tap Accept\ntap Caption\n", ":2: tap Caption: 'Caption' names "},
-        {"wait", "wait screen ShopView timeout 2\n", ":1: wait screen ShopView: the screen is Consent after 2.0 s"},
+        {"wait", "wait screen ShopView timeout 2\n",
+         ":1: wait screen ShopView: the screen is Consent after 2.0 s"},
         {"repeat", "tap Accept\nrepeat until screen MainView timeout 1\n  wait 0.2\nend\n",
          ":2: repeat until screen MainView: still not so after 1.0 s"},
         {"release", "release finger 3\n", ":1: release: finger 3 is not down"},
@@ -196,10 +200,12 @@ TEST_F(ScriptRun, KeysAndTheStickDriveTheBattle) {
 TEST_F(ScriptRun, ABadScriptIsRefusedBeforeTheGameStarts) {
     RunResult r = Play("tap Accept\nwait forever\n");
     EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("t.script:2: seconds must be a number, not 'forever'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t.script:2: seconds must be a number, not 'forever'"), std::string::npos)
+        << r.output;
     RunResult missing = RunGame("--headless --script '" + m_Dir.File("none.script") + "'");
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.output.find("none.script: cannot read the script"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("none.script: cannot read the script"), std::string::npos)
+        << missing.output;
 }
 
 TEST_F(ScriptRun, AGameThatEndsBeforeTheScriptFails) {
