@@ -14,6 +14,7 @@ import random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "resources")
 SPHERE = 1
+CYLINDER = 2
 CONE = 3
 
 # The ground passes beneath at this radius times the background's turn: a radius near 480 makes it
@@ -50,20 +51,26 @@ def shade(rng, color, spread=0.08):
     return "#" + "".join(f"{max(0, min(255, round(c * k))):02x}" for c in rgb) + color[7:]
 
 
+def disc(position, scale, material, segments):
+    """A flat round piece: the reef and the beach are seen from above, where a disc looks like a dome
+    flattened to a few hundredths of its width and takes a third of its triangles."""
+    return piece(CYLINDER, position, scale, material, segments)
+
+
 # Islands in their own frame: y is up from the sea, the sea surface at y = 0, about 1 unit across
 # (the object's scale sizes them). Slots: 0 reef water, 1 sand, 2 green, 3 dark green or rock.
 ISLAND_SHAPES = [
-    [piece(SPHERE, (0, -0.01, 0), (1.35, 0.03, 1.25), 0, 12), piece(SPHERE, (0, 0, 0), (1, 0.06, 0.85), 1, 10),
+    [disc((0, -0.01, 0), (1.35, 0.03, 1.25), 0, 12), disc((0, 0, 0), (1, 0.06, 0.85), 1, 10),
      piece(SPHERE, (0.05, 0.01, 0), (0.78, 0.16, 0.62), 2, 10),
      piece(SPHERE, (0.12, 0.05, -0.05), (0.36, 0.34, 0.3), 3, 8)],
-    [piece(SPHERE, (0, -0.01, 0), (1.2, 0.03, 1.6), 0, 12), piece(SPHERE, (0, 0, 0), (0.7, 0.05, 1.3), 1, 10),
+    [disc((0, -0.01, 0), (1.2, 0.03, 1.6), 0, 12), disc((0, 0, 0), (0.7, 0.05, 1.3), 1, 10),
      piece(SPHERE, (0, 0.01, 0.1), (0.52, 0.14, 1.0), 2, 10),
      piece(CONE, (-0.05, 0.0, 0.25), (0.3, 0.42, 0.3), 3, 6)],
-    [piece(SPHERE, (0, -0.01, 0), (1.4, 0.03, 1.4), 0, 14), piece(SPHERE, (0.2, 0, 0.1), (0.55, 0.05, 0.5), 1, 8),
-     piece(SPHERE, (-0.25, 0, -0.2), (0.5, 0.05, 0.6), 1, 8),
+    [disc((0, -0.01, 0), (1.4, 0.03, 1.4), 0, 14), disc((0.2, 0, 0.1), (0.55, 0.05, 0.5), 1, 8),
+     disc((-0.25, 0, -0.2), (0.5, 0.05, 0.6), 1, 8),
      piece(SPHERE, (0.2, 0.01, 0.1), (0.4, 0.12, 0.36), 2, 8),
      piece(SPHERE, (-0.25, 0.01, -0.2), (0.36, 0.14, 0.44), 2, 8)],
-    [piece(SPHERE, (0, -0.01, 0), (1.3, 0.03, 1.15), 0, 12), piece(SPHERE, (0, 0, 0), (1.1, 0.05, 0.9), 1, 10),
+    [disc((0, -0.01, 0), (1.3, 0.03, 1.15), 0, 12), disc((0, 0, 0), (1.1, 0.05, 0.9), 1, 10),
      piece(SPHERE, (0, 0.01, 0), (0.9, 0.12, 0.72), 2, 10),
      piece(SPHERE, (-0.15, 0.04, 0.1), (0.5, 0.26, 0.4), 2, 8),
      piece(CONE, (0.2, 0.02, -0.1), (0.34, 0.5, 0.3), 3, 6)],
