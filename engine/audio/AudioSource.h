@@ -10,11 +10,14 @@ namespace engine {
 // it plays. Deactivating or destroying the source stops its sound.
 class AudioSource : public Component {
     SKY_TYPE(AudioSource, Component)
+    SKY_RECYCLABLE(AudioSource)
 public:
     AudioSource() = default;
     // A copy gets the authored settings, never the original's playing sound.
     AudioSource(const AudioSource& o)
         : Component(o), clip(o.clip), volume(o.volume), spatialBlend(o.spatialBlend) {}
+    // Only a source that was never played is assigned from (a template), so nothing sounding is copied.
+    AudioSource& operator=(const AudioSource&) = default;
 
     Ref<AudioClip> clip;
     float volume = 1.0f;

@@ -29,7 +29,9 @@ struct DelegateKey {
 
 // A multicast callback list. Adding the same handler twice runs it twice; Remove takes out the most
 // recently added occurrence. Raising is safe while handlers add or remove themselves: a handler added
-// during a raise first runs at the next raise, one removed does not run again. Raising allocates nothing.
+// during a raise first runs at the next raise, one removed does not run again. Raising allocates
+// nothing, and neither does adding a member function once the list has grown: those are called
+// through their key, without a callable of their own.
 //
 // A copy starts empty: handlers belong to the instance they subscribed to, so copying a component
 // (instantiating a template) never hands the copy its source's listeners. Moving keeps them.
@@ -44,12 +46,12 @@ public:
     Event& operator=(Event&&) noexcept = default;
 
     template <class C, class M> void Add(C* obj, M C::*fn) {
-        Add(DelegateKey::Of(obj, fn), [obj, fn](Args... a) { (obj->*fn)(a...); });
+        m_Handlers.push_back({DelegateKey::Of(obj, fn), &CallMember<C, M>, nullptr, true});
     }
     template <class C, class M> void Remove(C* obj, M C::*fn) { Remove(DelegateKey::Of(obj, fn)); }
 
     void Add(DelegateKey key, Fn fn) {
-        m_Handlers.push_back({key, std::make_shared<Fn>(std::move(fn)), true});
+        m_Handlers.push_back({key, nullptr, std::make_shared<Fn>(std::move(fn)), true});
     }
     // Anonymous handler: can only be dropped by Clear.
     void Add(Fn fn) { Add(DelegateKey{}, std::move(fn)); }
@@ -76,7 +78,12 @@ public:
         const size_t count = m_Handlers.size();
         for (size_t i = 0; i < count && i < m_Handlers.size(); ++i) {
             if (!m_Handlers[i].live) continue;
-            // Hold the callable: the list may grow (and move) while it runs.
+            // Hold the handler: the list may grow (and move) while it runs.
+            if (Thunk thunk = m_Handlers[i].thunk) {
+                const DelegateKey key = m_Handlers[i].key;
+                thunk(key, args...);
+                continue;
+            }
             std::shared_ptr<Fn> fn = m_Handlers[i].fn;
             (*fn)(args...);
         }
@@ -97,8 +104,16 @@ public:
     }
 
 private:
+    using Thunk = void (*)(const DelegateKey&, Args...);
+    // Calls the member function stored in the key on the key's target.
+    template <class C, class M> static void CallMember(const DelegateKey& key, Args... a) {
+        M C::*fn;
+        std::memcpy(&fn, key.method.data(), sizeof(fn));
+        (static_cast<C*>(const_cast<void*>(key.target))->*fn)(a...);
+    }
     struct Handler {
         DelegateKey key;
+        Thunk thunk; // member functions; else `fn`
         std::shared_ptr<Fn> fn;
         bool live;
     };

@@ -42,9 +42,19 @@ private:
     mutable int m_Id = -1;
 };
 
-// Shared by an object and every handle to it; cleared when the object is destroyed.
+// Shared by an object and every handle to it; cleared when the object is destroyed. A pooled object
+// is recycled rather than destroyed: each new life bumps the generation, so handles taken in an
+// earlier life test false for good.
 struct Life {
     bool alive = true;
+    unsigned generation = 0;
+};
+
+// One life of an object, held by whatever must notice its end (delayed calls, tweens).
+struct LifeToken {
+    std::shared_ptr<Life> life;
+    unsigned generation = 0;
+    bool Alive() const { return life && life->alive && life->generation == generation; }
 };
 
 // Base of everything that lives in the scene or is loaded as an asset.
@@ -53,7 +63,6 @@ public:
     Object() : m_Life(std::make_shared<Life>()) {}
     // A copy is a new object: it never shares identity with its source.
     Object(const Object& other) : name(other.name), m_Life(std::make_shared<Life>()) {}
-    Object& operator=(const Object&) = delete;
     virtual ~Object() { m_Life->alive = false; }
 
     using SkyClass = Object;
@@ -69,17 +78,40 @@ public:
     // Names every authored field once: loading, copying and reference remapping all go through here.
     virtual void Reflect(Reflector&) {}
 
+    // Pooled objects: whether this class can be reset to an original's state in place, and the
+    // reset itself (every field as a fresh copy of `original` would have it; identity kept).
+    virtual bool IsRecyclable() const { return false; }
+    virtual void ResetFrom(const Object& /*original*/) {}
+
     const std::shared_ptr<Life>& GetLife() const { return m_Life; }
+    LifeToken Token() const { return {m_Life, m_Life->generation}; }
     bool IsAlive() const { return m_Life->alive; }
 
     std::string name;
 
 protected:
+    // Assignment copies the authored state only; identity (the life) stays. Recyclable classes
+    // build their reset on it.
+    Object& operator=(const Object& other) {
+        name = other.name;
+        return *this;
+    }
     // Objects that share their owner's lifetime (a transform and its scene object).
     void ShareLife(const std::shared_ptr<Life>& life) { m_Life = life; }
     void MarkDead() { m_Life->alive = false; }
 
 private:
+    friend class TemplatePool;
+    // The end of one life of a pooled object and the start of the next.
+    void Retire() {
+        m_Life->alive = false;
+        ++m_Life->generation;
+    }
+    void Revive() {
+        ++m_Life->generation;
+        m_Life->alive = true;
+    }
+
     std::shared_ptr<Life> m_Life;
 };
 
@@ -91,15 +123,19 @@ public:
     Ref(T* ptr) : m_Ptr(ptr) {
         if (ptr) {
             const Object* obj = AsObject(ptr);
-            if (obj) m_Life = obj->GetLife();
-            else m_Ptr = nullptr;
+            if (obj) {
+                m_Life = obj->GetLife();
+                m_Generation = m_Life->generation;
+            } else {
+                m_Ptr = nullptr;
+            }
         }
     }
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_Life(other.LifeBlock()), m_Ptr(other.Raw()) {}
+    Ref(const Ref<U>& other) : m_Life(other.LifeBlock()), m_Ptr(other.Raw()), m_Generation(other.Generation()) {}
 
-    T* get() const { return (m_Life && m_Life->alive) ? m_Ptr : nullptr; }
+    T* get() const { return (m_Life && m_Life->alive && m_Life->generation == m_Generation) ? m_Ptr : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -108,16 +144,19 @@ public:
     void Reset() {
         m_Life.reset();
         m_Ptr = nullptr;
+        m_Generation = 0;
     }
 
-    // Identity comparison; a dead handle still equals a handle to the same dead object.
+    // Identity comparison; a dead handle still equals a handle to the same dead object, though not
+    // one to a later life of a recycled object.
     template <class U> bool operator==(const Ref<U>& other) const {
-        return AddressOf(m_Ptr) == AddressOf(other.Raw());
+        return AddressOf(m_Ptr) == AddressOf(other.Raw()) && m_Generation == other.Generation();
     }
     bool operator==(const T* other) const { return get() == other; }
 
     const std::shared_ptr<Life>& LifeBlock() const { return m_Life; }
     T* Raw() const { return m_Ptr; }
+    unsigned Generation() const { return m_Generation; }
 
 private:
     template <class U> static const Object* AsObject(U* p) {
@@ -132,6 +171,7 @@ private:
 
     std::shared_ptr<Life> m_Life;
     T* m_Ptr = nullptr;
+    unsigned m_Generation = 0;
 };
 
 template <class T> bool IsAlive(const Ref<T>& r) { return static_cast<bool>(r); }
@@ -187,6 +227,17 @@ public:                                                                         
     }                                                                                                        \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }                             \
     std::unique_ptr<::engine::Object> CloneObject() const override { return std::make_unique<Class>(*this); } \
+                                                                                                             \
+private:
+
+// Declares a class whose instances a template pool may recycle: resetting one assigns the original
+// to it. Templates never run, so assigning one leaves every field as a fresh copy has it, provided
+// the class's copy assignment copies what its copy constructor copies (deep where that one is deep)
+// and leaves the lifecycle alone.
+#define SKY_RECYCLABLE(Class)                                                                                \
+public:                                                                                                      \
+    bool IsRecyclable() const override { return true; }                                                     \
+    void ResetFrom(const ::engine::Object& original) override { *this = static_cast<const Class&>(original); } \
                                                                                                              \
 private:
 

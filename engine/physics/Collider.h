@@ -31,6 +31,15 @@ public:
     void OnDisable() override;
     void Reflect(Reflector& r) override;
 
+protected:
+    // A reset collider keeps its place outside the world: it is out of it whenever it is reset.
+    Collider& operator=(const Collider& o) {
+        Component::operator=(o);
+        isTrigger = o.isTrigger;
+        center = o.center;
+        return *this;
+    }
+
 private:
     friend class PhysicsWorld;
     unsigned m_Id = 0;
@@ -38,6 +47,7 @@ private:
 
 class SphereCollider : public Collider {
     SKY_TYPE(SphereCollider, Collider)
+    SKY_RECYCLABLE(SphereCollider)
 public:
     float radius = 0.5f;
     ColliderShape shape() const override { return ColliderShape::Sphere; }
@@ -46,6 +56,7 @@ public:
 
 class BoxCollider : public Collider {
     SKY_TYPE(BoxCollider, Collider)
+    SKY_RECYCLABLE(BoxCollider)
 public:
     Vector3 size{1};
     ColliderShape shape() const override { return ColliderShape::Box; }

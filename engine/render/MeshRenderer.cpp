@@ -27,6 +27,21 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
     for (auto& m : o.materials) materials.push_back(m ? std::make_shared<Material>(*m) : nullptr);
 }
 
+MeshRenderer& MeshRenderer::operator=(const MeshRenderer& o) {
+    if (this == &o) return *this;
+    Component::operator=(o);
+    primitives = o.primitives;
+    castShadows = o.castShadows;
+    version = o.version;
+    if (materials.size() != o.materials.size()) materials.resize(o.materials.size());
+    for (size_t i = 0; i < o.materials.size(); ++i) {
+        if (!o.materials[i]) materials[i].reset();
+        else if (materials[i]) *materials[i] = *o.materials[i];
+        else materials[i] = std::make_shared<Material>(*o.materials[i]);
+    }
+    return *this;
+}
+
 void MeshRenderer::Reflect(Reflector& r) {
     if (r.RefsOnly()) return; // no handles inside
     r.Field("primitives", primitives);

@@ -45,9 +45,12 @@ struct Primitive {
 // recolouring one aircraft never recolours another.
 class MeshRenderer : public Component {
     SKY_TYPE(MeshRenderer, Component)
+    SKY_RECYCLABLE(MeshRenderer)
 public:
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& o);
+    // Takes the other's primitives and material values, keeping its own material instances.
+    MeshRenderer& operator=(const MeshRenderer& o);
 
     std::vector<Primitive> primitives;
     std::vector<std::shared_ptr<Material>> materials;

@@ -42,6 +42,7 @@ struct Particle {
 // buffer sized once, so steady emission allocates nothing. Renderers draw all systems in one batch.
 class ParticleSystem : public Component {
     SKY_TYPE(ParticleSystem, Component)
+    SKY_RECYCLABLE(ParticleSystem)
 public:
     float duration = 1.0f; // one emission cycle, seconds
     bool looping = true;

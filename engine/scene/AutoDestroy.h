@@ -9,6 +9,7 @@ class Reflector;
 // (explosions, hit flashes, destruction debris) clean up after themselves.
 class AutoDestroy : public Component {
     SKY_TYPE(AutoDestroy, Component)
+    SKY_RECYCLABLE(AutoDestroy)
 public:
     float lifetime = 1.0f;
     void Start() override;

@@ -58,9 +58,18 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+protected:
+    // The authored state only: the object it sits on and its lifecycle stay.
+    Component& operator=(const Component& other) {
+        Object::operator=(other);
+        m_Enabled = other.m_Enabled;
+        return *this;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TemplatePool;
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
     bool m_Awoken = false;

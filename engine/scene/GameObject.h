@@ -84,11 +84,13 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class TemplatePool;
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
     Scene* m_Scene = nullptr;
     bool m_ActiveSelf = true;
     bool m_DestroyScheduled = false;
+    const GameObject* m_SpawnedFrom = nullptr; // the template of a pooled copy
 };
 
 inline Transform& Component::transform() const { return m_GameObject->transform(); }

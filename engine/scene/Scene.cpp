@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Reflect.h"
+#include "engine/scene/RemapReflector.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -227,36 +228,6 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) 
 
 namespace {
 
-// Points handles that refer into the original hierarchy at the matching parts of the copy.
-class RemapReflector final : public Reflector {
-public:
-    explicit RemapReflector(const std::unordered_map<const Object*, Object*>& map) : m_Map(map) {}
-    void Field(const char*, int&) override {}
-    void Field(const char*, float&) override {}
-    void Field(const char*, bool&) override {}
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, Vector2&) override {}
-    void Field(const char*, Vector3&) override {}
-    void Field(const char*, Color&) override {}
-    void Field(const char*, Curve&) override {}
-    void RefField(const char*, RefAccess a) override {
-        Object* o = a.get();
-        if (!o) return;
-        auto it = m_Map.find(o);
-        if (it != m_Map.end()) a.set(it->second);
-    }
-    bool BeginList(const char*, size_t&) override { return true; }
-    void BeginElement(size_t) override {}
-    void EndElement() override {}
-    void EndList() override {}
-    bool BeginRecord(const char*) override { return true; }
-    void EndRecord() override {}
-    bool RefsOnly() const override { return true; }
-
-private:
-    const std::unordered_map<const Object*, Object*>& m_Map;
-};
-
 std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map,
                                       std::vector<Component*>& clones) {
     auto copy = std::make_unique<GameObject>(src.name);
@@ -292,13 +263,22 @@ std::unique_ptr<GameObject> Scene::Clone(const GameObject& original) {
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> clones;
     auto copy = CloneTree(original, map, clones);
-    RemapReflector remap(map);
+    auto lookup = [&map](Object* o) -> Object* {
+        auto it = map.find(o);
+        return it != map.end() ? it->second : nullptr;
+    };
+    RemapReflector remap(lookup);
     for (Component* c : clones) c->Reflect(remap);
     return copy;
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     return Adopt(Clone(original), parent);
+}
+
+GameObject* Scene::Spawn(const GameObject& original, Transform* parent) {
+    if (!original.IsTemplate()) return Instantiate(original, parent);
+    return Adopt(m_Pool.Take(original), parent);
 }
 
 void Scene::AdoptScene(std::vector<std::unique_ptr<GameObject>> roots) {
@@ -391,14 +371,18 @@ void Scene::Forget(Component& c) {
 void Scene::MergePending() {
     if (m_Iterating > 0 || m_Pending.empty()) return;
     Compact();
-    auto pending = std::move(m_Pending);
-    m_Pending.clear();
+    // The list and its spare trade buffers, so steady frames allocate nothing.
+    std::vector<Component*> pending = std::move(m_PendingSpare);
+    pending.clear();
+    pending.swap(m_Pending);
     for (Component* c : pending) {
         auto pos = std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), c, [](Component* a, Component* b) {
             return a->ExecutionOrder() < b->ExecutionOrder();
         });
         m_Behaviours.insert(pos, c);
     }
+    pending.clear();
+    if (pending.capacity() > m_PendingSpare.capacity()) m_PendingSpare = std::move(pending);
 }
 
 void Scene::Compact() {
@@ -409,10 +393,13 @@ void Scene::Compact() {
 
 void Scene::RunStarts() {
     while (!m_StartQueue.empty()) {
-        std::vector<Component*> batch = std::move(m_StartQueue);
-        m_StartQueue.clear();
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+        // The batch and the queue trade buffers, so steady frames allocate nothing.
+        std::vector<Component*> batch = std::move(m_StartBatch);
+        batch.clear();
+        batch.swap(m_StartQueue);
+        // Mostly already in order; the stable sort would take a buffer every time.
+        auto earlier = [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::stable_sort(batch.begin(), batch.end(), earlier);
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
             if (!c) continue;
@@ -425,6 +412,8 @@ void Scene::RunStarts() {
             for (size_t j = i + 1; j < batch.size(); ++j)
                 if (batch[j] && !batch[j]->m_EnabledState) batch[j] = nullptr;
         }
+        batch.clear();
+        if (batch.capacity() > m_StartBatch.capacity()) m_StartBatch = std::move(batch);
         MergePending();
     }
 }
@@ -509,6 +498,8 @@ void Scene::DestroyNow(GameObject& object) {
     if (it != list.end()) {
         std::unique_ptr<GameObject> doomed = std::move(*it);
         list.erase(it);
+        // A pooled copy is kept for the next spawn of its template rather than freed.
+        if (!m_Clearing && m_Pool.Keep(doomed)) return;
         doomed.reset();
     }
 }
@@ -517,11 +508,20 @@ void Scene::ProcessDestroys(float now) {
     m_Now = now;
     // Destroying may schedule more destruction (OnDestroy handlers); loop until settled.
     for (int round = 0; round < 8 && !m_Destroys.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& d : m_Destroys) (d.at <= now ? due : later).push_back(std::move(d));
-        m_Destroys = std::move(later);
-        if (due.empty()) break;
+        // The due ones move out in order, the later ones close up; the scratch list is reused.
+        std::vector<PendingDestroy> due = std::move(m_DueDestroys);
+        due.clear();
+        size_t kept = 0;
+        for (auto& d : m_Destroys) {
+            if (d.at <= now) due.push_back(std::move(d));
+            else if (&m_Destroys[kept] == &d) ++kept;
+            else m_Destroys[kept++] = std::move(d);
+        }
+        m_Destroys.erase(m_Destroys.begin() + static_cast<long>(kept), m_Destroys.end());
+        if (due.empty()) {
+            m_DueDestroys = std::move(due);
+            break;
+        }
         for (auto& d : due) {
             if (GameObject* g = d.object.get()) DestroyNow(*g);
             else if (Component* c = d.component.get()) {
@@ -532,11 +532,16 @@ void Scene::ProcessDestroys(float now) {
                 std::erase_if(owner.m_Components, [&](auto& p) { return p.get() == c; });
             }
         }
+        due.clear();
+        if (due.capacity() > m_DueDestroys.capacity()) m_DueDestroys = std::move(due);
     }
 }
 
 void Scene::Clear() {
+    m_Clearing = true;
     while (!m_Roots.empty()) DestroyNow(*m_Roots.back());
+    m_Clearing = false;
+    m_Pool.Clear();
     m_Destroys.clear();
     m_Behaviours.clear();
     m_Pending.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TemplatePool.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ public:
     // Deep copy of a template (or of any object) under `parent` (the root when null), keeping the
     // template's local pose. Creation and activation steps run before this returns.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // The same for what is spawned again and again (bullets, effects, sounds): a copy of a template
+    // destroyed earlier is reset and reused instead of built anew, with the same lifecycle steps.
+    GameObject* Spawn(const GameObject& original, Transform* parent = nullptr);
     // Deep copy of a hierarchy that is not in any scene; handles inside it point into the copy.
     static std::unique_ptr<GameObject> Clone(const GameObject& original);
     // Adds the root objects of a loaded scene and starts them in execution order.
@@ -48,6 +52,7 @@ public:
     GameObject* Find(const std::string& name) const;
 
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_Roots; }
+    const TemplatePool& pool() const { return m_Pool; }
 
     // The steps of a frame, in the order the engine calls them.
     void RunStarts();
@@ -95,6 +100,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_Roots;
     std::vector<Component*> m_Behaviours; // ordered by execution order, then activation
     std::vector<Component*> m_Pending;    // activated while a step was running
+    std::vector<Component*> m_PendingSpare;
     std::vector<Component*> m_StartQueue;
     int m_Iterating = 0;
     bool m_Holes = false;
@@ -106,7 +112,11 @@ private:
         float at;
     };
     std::vector<PendingDestroy> m_Destroys;
+    std::vector<PendingDestroy> m_DueDestroys; // scratch of ProcessDestroys
+    std::vector<Component*> m_StartBatch;      // scratch of RunStarts
     float m_Now = 0;
+    TemplatePool m_Pool;
+    bool m_Clearing = false;
 
     friend class Component;
     friend class Transform;

@@ -66,6 +66,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TemplatePool;
     GameObject* m_GameObject = nullptr;
     Transform* m_Parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_Children;

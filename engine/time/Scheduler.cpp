@@ -23,14 +23,14 @@ Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Invoke(float delaySeconds, std::function<void()> fn, const Object* owner, TimeBase base) {
     m_Calls.push_back({Now(base) + std::max(0.0f, delaySeconds), base, std::move(fn),
-                       owner ? owner->GetLife() : nullptr, owner, owner != nullptr});
+                       owner ? owner->Token() : LifeToken{}, owner, owner != nullptr});
 }
 
 void Scheduler::Start(Routine routine, const Object* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return;
     h.promise().scheduler = this;
-    Running r{h, owner ? owner->GetLife() : nullptr, owner, owner != nullptr};
+    Running r{h, owner ? owner->Token() : LifeToken{}, owner, owner != nullptr};
     // A routine runs at once up to its first wait, as when it is started.
     h.resume();
     if (h.done()) {
@@ -57,7 +57,9 @@ void Scheduler::Tick(float now, float realNow, long frame) {
     m_RealNow = realNow;
     m_Frame = frame;
     // Calls due now, in the order they were scheduled; calls scheduled meanwhile wait for the next tick.
-    std::vector<Call> due;
+    // A call may tick the scheduler again (a nested engine step in tests): it then works on its own list.
+    std::vector<Call> due = std::move(m_Due);
+    due.clear();
     for (size_t i = 0; i < m_Calls.size();) {
         if (m_Calls[i].at <= Now(m_Calls[i].base)) {
             due.push_back(std::move(m_Calls[i]));
@@ -67,14 +69,16 @@ void Scheduler::Tick(float now, float realNow, long frame) {
         }
     }
     for (auto& c : due) {
-        if (c.owned && !(c.owner && c.owner->alive)) continue;
-        Scene::Guard(c.ownerPtr && c.owner && c.owner->alive ? c.ownerPtr : nullptr, "delayed call", c.fn);
+        if (c.owned && !c.owner.Alive()) continue;
+        Scene::Guard(c.ownerPtr && c.owner.Alive() ? c.ownerPtr : nullptr, "delayed call", c.fn);
     }
+    due.clear();
+    if (due.capacity() > m_Due.capacity()) m_Due = std::move(due);
     const size_t n = m_Routines.size();
     for (size_t i = 0; i < n && i < m_Routines.size(); ++i) {
         Running r = m_Routines[i];
         if (!r.handle) continue;
-        if (r.owned && !(r.owner && r.owner->alive)) {
+        if (r.owned && !r.owner.Alive()) {
             r.handle.destroy();
             m_Routines[i].handle = {};
             continue;

@@ -95,17 +95,18 @@ private:
         float at;
         TimeBase base;
         std::function<void()> fn;
-        std::shared_ptr<Life> owner;
+        LifeToken owner;
         const Object* ownerPtr;
         bool owned;
     };
     struct Running {
         Routine::Handle handle;
-        std::shared_ptr<Life> owner;
+        LifeToken owner;
         const Object* ownerPtr;
         bool owned;
     };
     std::vector<Call> m_Calls;
+    std::vector<Call> m_Due; // scratch of Tick, kept so a steady frame allocates nothing
     std::vector<Running> m_Routines;
     float m_Now = 0;
     float m_RealNow = 0;

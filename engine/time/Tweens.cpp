@@ -25,7 +25,7 @@ float ApplyEase(Ease ease, float t) {
 Tweens::Handle Tweens::To(const Object* owner, float from, float to, float duration,
                           std::function<void(float)> apply, std::function<void()> onComplete, Ease ease,
                           TimeBase base) {
-    Tween t{m_NextId++, owner ? owner->GetLife() : nullptr, owner, from, to, duration, 0, ease, base,
+    Tween t{m_NextId++, owner ? owner->Token() : LifeToken{}, owner, from, to, duration, 0, ease, base,
             std::move(apply), std::move(onComplete)};
     if (t.apply) t.apply(from);
     m_Active.push_back(std::move(t));
@@ -46,7 +46,7 @@ void Tweens::Tick(float gameDelta, float realDelta) {
     const size_t n = m_Active.size();
     for (size_t i = 0; i < n && i < m_Active.size(); ++i) {
         if (m_Active[i].dead) continue;
-        if (m_Active[i].owner && !m_Active[i].owner->alive) {
+        if (m_Active[i].owner.life && !m_Active[i].owner.Alive()) {
             m_Active[i].dead = true;
             continue;
         }

@@ -31,7 +31,7 @@ public:
 private:
     struct Tween {
         int id;
-        std::shared_ptr<Life> owner;
+        LifeToken owner; // none when the tween has no owner
         const Object* ownerPtr;
         float from, to, duration, elapsed;
         Ease ease;

@@ -35,6 +35,7 @@ struct AnimationState {
 // replacing the one playing, and holds its last frame when it ends (unless it loops). Clips run
 // in real time: screens play on over a paused game.
 class AnimationController : public Component {
+    SKY_RECYCLABLE(AnimationController)
     SKY_TYPE(AnimationController, Component)
 public:
     std::vector<AnimationState> states;

@@ -14,6 +14,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 // A sprite (or plain colour) in its rectangle: stretched, nine-sliced, or partly filled (a bar
 // filled from one side, or a clock-like sweep around the centre).
 class Image : public Graphic {
+    SKY_RECYCLABLE(Image)
     SKY_TYPE(Image, Graphic)
 public:
     Sprite sprite; // a PNG by resource path or a built-in (see UiResources); none draws the colour alone

@@ -14,6 +14,7 @@ class Reflector;
 // The fields may be assigned directly; the transform follows at the next Refresh (every frame's
 // layout pass does one). The Set... operations refresh at once.
 class RectTransform : public Component {
+    SKY_RECYCLABLE(RectTransform)
     SKY_TYPE(RectTransform, Component)
 public:
     struct Rect {

@@ -10,6 +10,7 @@ namespace engine {
 // font size times the canvas's scale factor) and drawn pixel for pixel, so text stays sharp at any
 // window size.
 class Text : public Graphic {
+    SKY_RECYCLABLE(Text)
     SKY_TYPE(Text, Graphic)
 public:
     std::string text;

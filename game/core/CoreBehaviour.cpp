@@ -46,7 +46,24 @@ void CoreBehaviour::LateUpdate() {
     if (overallUpdateEnabled && lateUpdateEnabled && !m_OnLateUpdate.Empty()) m_OnLateUpdate.Raise();
 }
 
-Component* CoreBehaviour::CreateCopy(Component* value, Vector3 position, Quaternion rotation, Transform& parent) {
+CoreBehaviour& CoreBehaviour::operator=(const CoreBehaviour& o) {
+    if (this == &o) return *this;
+    Component::operator=(o);
+    m_Order = o.m_Order;
+    m_IsInitialized = false;
+    m_IsDisposed = false;
+    m_OnUpdate.Clear();
+    m_OnFixedUpdate.Clear();
+    m_OnLateUpdate.Clear();
+    updateEnabled = o.updateEnabled;
+    fixedUpdateEnabled = o.fixedUpdateEnabled;
+    lateUpdateEnabled = o.lateUpdateEnabled;
+    overallUpdateEnabled = o.overallUpdateEnabled;
+    return *this;
+}
+
+Component* CoreBehaviour::CreateCopy(Component* value, Vector3 position, Quaternion rotation, Transform& parent,
+                                     bool pooled) {
     if (!value || !value->HasGameObject()) throw std::invalid_argument("Create: the template is missing");
     GameObject& original = value->gameObject();
     // The copy's matching component sits at the same place in the copy's root object.
@@ -54,7 +71,8 @@ Component* CoreBehaviour::CreateCopy(Component* value, Vector3 position, Quatern
     size_t index = 0;
     while (index < comps.size() && comps[index].get() != value) ++index;
     if (index == comps.size()) throw std::invalid_argument("Create: the component is not on its template's root");
-    GameObject* copy = engine::Engine::Current().scene().Instantiate(original, &parent);
+    engine::Scene& scene = engine::Engine::Current().scene();
+    GameObject* copy = pooled ? scene.Spawn(original, &parent) : scene.Instantiate(original, &parent);
     copy->transform().SetLocalRotation(rotation);
     copy->transform().SetLocalPosition(position);
     return index < copy->Components().size() ? copy->Components()[index].get() : nullptr;

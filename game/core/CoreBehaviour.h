@@ -23,6 +23,8 @@ class CoreBehaviour : public Component, public IInitialize, public ICoreAccessib
 public:
     CoreBehaviour() = default;
     CoreBehaviour(const CoreBehaviour& o) : Component(o), m_Order(o.m_Order) {}
+    // As the copy constructor: the order and the switches, never the original's state or handlers.
+    CoreBehaviour& operator=(const CoreBehaviour& o);
 
     int Order() const override { return m_Order; }
     void SetOrder(int order) { m_Order = order; }
@@ -52,6 +54,12 @@ public:
     template <class T> T* Create(T* value, Transform& parent) {
         return Create(value, Vector3(0), math::Identity(), parent);
     }
+    // The same for what is made again and again (sounds, markers): copies come from the scene's
+    // template pool, so a destroyed one is reused rather than rebuilt.
+    template <class T> T* Spawn(T* value, Transform& parent) {
+        return static_cast<T*>(CreateCopy(value, Vector3(0), math::Identity(), parent, true));
+    }
+    template <class T> T* Spawn(T* value) { return Spawn(value, transform()); }
 
     void Reflect(Reflector& r) override { r.Field("m_Order", m_Order); }
 
@@ -75,7 +83,8 @@ protected:
     bool overallUpdateEnabled = true;
 
 private:
-    Component* CreateCopy(Component* value, Vector3 position, Quaternion rotation, Transform& parent);
+    Component* CreateCopy(Component* value, Vector3 position, Quaternion rotation, Transform& parent,
+                          bool pooled = false);
 
     int m_Order = 50;
     bool m_IsInitialized = false;

@@ -11,19 +11,19 @@ void SoundBehaviour::Awake() {
 }
 
 void SoundBehaviour::Start() {
-    Engine::Current().scheduler().Start(Playback(), this);
-}
-
-Routine SoundBehaviour::Playback() {
     m_AudioSource = Ref<AudioSource>(GetComponent<AudioSource>());
     AudioSource* source = m_AudioSource.get();
     if (source) source->clip = m_Clip;
     if (auto* system = GetComponentInParent<SoundSystem>()) system->AddBehaviour(this);
     if (source) source->Play();
     const float length = m_Clip ? m_Clip->length() : 0.0f;
-    // The clip plays on while the game is paused, so its end comes in real time.
-    co_await WaitSeconds{length, TimeBase::Real};
-    Dispose();
+    if (length <= 0) {
+        Dispose();
+        return;
+    }
+    // The clip plays on while the game is paused, so its end comes in real time. A call that holds
+    // only `this` is kept without allocating, which matters for sounds played with every shot.
+    Engine::Current().scheduler().Invoke(length, [this] { Dispose(); }, this, TimeBase::Real);
 }
 
 void SoundBehaviour::ApplyTarget(Transform* target) {

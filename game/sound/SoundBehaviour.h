@@ -13,9 +13,11 @@ using namespace engine;
 // plays, and disposes of itself when the clip has run out. Its object carries an audio source.
 class SoundBehaviour : public Component, public IDispose {
     SKY_TYPE(SoundBehaviour, Component)
+    SKY_RECYCLABLE(SoundBehaviour)
 public:
     SoundBehaviour() = default;
     SoundBehaviour(const SoundBehaviour& o) : Component(o), m_Clip(o.m_Clip) {}
+    SoundBehaviour& operator=(const SoundBehaviour&) = default;
 
     // Follows `target` from now on, starting at its position.
     void ApplyTarget(Transform* target);
@@ -32,8 +34,6 @@ public:
     void Reflect(Reflector& r) override { r.Field("m_Clip", m_Clip); }
 
 private:
-    Routine Playback();
-
     Ref<AudioClip> m_Clip;
     Ref<AudioSource> m_AudioSource;
     Ref<Transform> m_Target;

@@ -41,7 +41,7 @@ SoundBehaviour* SoundSystem::Play(const std::string& name) {
         throw KeyNotFoundError("The given key '" + name + "' was not present in the dictionary.");
     SoundBehaviour* original = it->second.get();
     if (!original) throw std::invalid_argument("the sound '" + name + "' has no player template");
-    SoundBehaviour* player = Create(original);
+    SoundBehaviour* player = Spawn(original);
     OnPlay.Raise(name, original->clip() ? original->clip()->length() : 0.0f);
     return player;
 }

@@ -126,7 +126,7 @@ void Aircraft::ApplyImpact(const IWeaponInfo& w) {
 void Aircraft::DestroyBehaviour(const IWeaponInfo& w) {
     if (GameObject* effect = _internalSettings.Destroy.get()) {
         Transform* parent = transform().parent();
-        GameObject* fx = Engine::Current().scene().Instantiate(*effect, parent);
+        GameObject* fx = Engine::Current().scene().Spawn(*effect, parent);
         fx->transform().SetPosition(transform().position());
         fx->transform().SetRotation(effect->transform().rotation());
     }

@@ -11,7 +11,8 @@ engine::Component* Create(CoreBehaviour& creator, const std::string& path, bool 
     if (!list || list->empty()) return nullptr;
     engine::GameObject* t = creator.Assets().Get(path);
     if (!t) return nullptr;
-    engine::GameObject* copy = engine::Engine::Current().scene().Instantiate(*t, &list->front()->transform());
+    // Enemies come and go all through a battle: their markers come from the template pool.
+    engine::GameObject* copy = engine::Engine::Current().scene().Spawn(*t, &list->front()->transform());
     copy->transform().SetLocalPosition(engine::Vector3(0));
     for (auto& c : copy->Components())
         if (fits(*c)) return c.get();

@@ -40,7 +40,7 @@ void Bullet::OnTriggerEnter(Collider& other) {
     if (!a || owner == a) return; // bullets pass through everything but other aircraft
     a->ApplyImpact(weapon);
     if (GameObject* effect = m_Explode.get()) {
-        GameObject* fx = Engine::Current().scene().Instantiate(*effect, transform().parent());
+        GameObject* fx = Engine::Current().scene().Spawn(*effect, transform().parent());
         fx->transform().SetPosition(transform().position());
         fx->transform().SetRotation(transform().rotation());
     }

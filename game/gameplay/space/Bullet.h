@@ -21,11 +21,13 @@ struct ShotInfo : IWeaponInfo {
 // and on touching another aircraft deals the gun's damage, leaves a hit effect and disappears.
 class Bullet : public Component {
     SKY_TYPE(Bullet, Component)
+    SKY_RECYCLABLE(Bullet)
 public:
     Bullet() = default;
     Bullet(const Bullet& o)
         : Component(o), m_Shoot(o.m_Shoot), m_ShootImpact(o.m_ShootImpact), m_Explode(o.m_Explode),
           m_RotateSpeed(o.m_RotateSpeed) {}
+    Bullet& operator=(const Bullet&) = default;
 
     std::string m_Shoot;       // sound when fired
     std::string m_ShootImpact; // sound on a hit
@@ -37,6 +39,7 @@ public:
 
     float Speed() const { return speed; }
     Aircraft* Owner() const;
+    ISpaceObject* Target() const { return target.get(); }
     const IWeaponInfo& Weapon() const { return weapon; }
 
     void FixedUpdate() override;

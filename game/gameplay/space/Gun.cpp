@@ -48,8 +48,8 @@ void Gun::Shoot() {
     Bullet* bulletTemplate = gunSettings.bulletTemplate.get();
     if (!bulletTemplate) return;
     Level* level = Entities().Get<Level>();
-    GameObject* copy = Engine::Current().scene().Instantiate(bulletTemplate->gameObject(),
-                                                             level ? &level->transform() : nullptr);
+    GameObject* copy =
+        Engine::Current().scene().Spawn(bulletTemplate->gameObject(), level ? &level->transform() : nullptr);
     copy->transform().SetPosition(transform().position());
     copy->transform().SetRotation(transform().rotation());
     auto* bullet = copy->GetComponent<Bullet>();

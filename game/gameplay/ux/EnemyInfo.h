@@ -15,6 +15,7 @@ class EnemyCombatAircraft;
 // armour, and removes itself at the first physics step after the aircraft is gone.
 class EnemyInfo : public CoreBehaviour, public IEnemyMarker {
     SKY_TYPE(EnemyInfo, CoreBehaviour)
+    SKY_RECYCLABLE(EnemyInfo)
 public:
     struct InternalSettings {
         Ref<Image> armorFill; // filled image

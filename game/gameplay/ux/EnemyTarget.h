@@ -7,6 +7,7 @@ namespace skyace {
 // removes it.
 class EnemyTarget : public CoreBehaviour {
     SKY_TYPE(EnemyTarget, CoreBehaviour)
+    SKY_RECYCLABLE(EnemyTarget)
 };
 
 } // namespace skyace

@@ -59,9 +59,9 @@ void PlayerInfo::ApplyTarget(EnemyCombatAircraft* t) {
         return;
     }
     Transform* parent = transform().parent();
-    EnemyTarget* created = parent ? Create(sight, *parent) : Create(sight);
+    EnemyTarget* created = parent ? Spawn(sight, *parent) : Spawn(sight);
     target = Ref<EnemyTarget>(created);
-    created->gameObject().name += " (" + t->gameObject().name + ")";
+    created->gameObject().name.append(" (").append(t->gameObject().name).append(")");
     enemyTarget = Ref<EnemyCombatAircraft>(t);
     if (auto* rect = created->GetComponent<RectTransform>())
         marker_placement::Place(*this, mainCamera.get(), *rect, t->transform().position());

@@ -233,3 +233,38 @@ TEST_F(SoundSystemTableTest, ARepeatedNameIsRefusedAndNothingRegisters) {
                  DuplicateKeyError);
     EXPECT_FALSE(StaticInstances::HasInstance<SoundSystem>());
 }
+
+// Players come from the template pool: a finished one is the next one played, and it must not
+// carry its last sound's target, place, state or listing into the new one.
+TEST_F(SoundSystemTest, ARecycledPlayerStartsAfreshAndPlaysItsWholeClip) {
+    auto* plane = scene().CreateObject("Plane");
+    plane->transform().SetPosition({1, 2, 3});
+    SoundBehaviour* first = sounds->Play("Half", &plane->transform());
+    engine::Ref<SoundBehaviour> lastLife(first);
+    Frames(27);
+    ASSERT_FALSE(lastLife);
+    ASSERT_TRUE(sounds->soundBehaviours().empty());
+
+    // Played without a target this time.
+    SoundBehaviour* again = sounds->Play("Half");
+    ASSERT_EQ(again, first) << "the finished player was not reused";
+    engine::Ref<SoundBehaviour> player(again);
+    EXPECT_FALSE(lastLife) << "a handle to the last sound reaches the new one";
+    EXPECT_FALSE(again->IsDisposed());
+    EXPECT_FALSE(again->IsTargetSetted());
+    EXPECT_EQ(again->transform().localPosition(), engine::Vector3(0)) << "left where the last target was";
+    EXPECT_EQ(again->transform().parent(), &sounds->transform());
+    EXPECT_FALSE(Listed(again)); // listed from its first frame, as a new player
+    plane->transform().SetPosition({7, 7, 7});
+    Frames(1);
+    ExpectAt(again->transform(), sounds->transform().position()); // follows nothing
+    EXPECT_TRUE(Listed(again));
+    ASSERT_EQ(audio->started.size(), 2u);
+    EXPECT_EQ(audio->Last().clip, "Half");
+    EXPECT_EQ(audio->Last().stops, 0);
+    Frames(22); // 0.46 s: the whole clip again, not what was left of the last one
+    EXPECT_TRUE(player);
+    Frames(4);
+    EXPECT_FALSE(player);
+    EXPECT_EQ(audio->Last().stops, 1);
+}

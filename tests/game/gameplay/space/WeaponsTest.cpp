@@ -99,6 +99,69 @@ TEST_F(WeaponsTest, ABulletHittingAnotherAircraftDealsTheGunsDamageLeavesTheHitE
     EXPECT_NE(scene().Find("Hit_T"), nullptr);
 }
 
+// Bullets come from the template pool: the one that hit is the next one fired.
+TEST_F(WeaponsTest, ARecycledBulletFliesAsANewOneAndKeepsNothingOfItsLastShot) {
+    StartScene();
+    CombatAircraft* first = Armed();
+    CombatAircraft* victim = Armed({0, 0, 12});
+    victim->ApplyMove(false);
+    GunOf(*first)->ApplyTarget(victim);
+    GunOf(*first)->Launch(Vector3(0, 0, 1));
+    Frames(1);
+    GunOf(*first)->StopLaunch();
+    Bullet* used = scene().FindObjectsOfType<Bullet>().at(0);
+    engine::Ref<Bullet> lastShot(used);
+    Frames(12);
+    ASSERT_FALSE(lastShot) << "the first bullet hit";
+
+    // Two new shots side by side, neither with a target: one gets the kept bullet, one a new copy.
+    CombatAircraft* a = Armed({100, 0, 0});
+    CombatAircraft* b = Armed({-100, 0, 0});
+    a->transform().SetForward({1, 0, 1});
+    b->transform().SetForward({1, 0, 1});
+    GunOf(*a)->Launch(Vector3(0, 0, 1));
+    GunOf(*b)->Launch(Vector3(0, 0, 1));
+    Frames(1);
+    GunOf(*a)->StopLaunch();
+    GunOf(*b)->StopLaunch();
+    auto bullets = scene().FindObjectsOfType<Bullet>();
+    ASSERT_EQ(bullets.size(), 2u);
+    Bullet* recycled = bullets[0] == used ? bullets[0] : bullets[1];
+    Bullet* fresh = bullets[0] == used ? bullets[1] : bullets[0];
+    ASSERT_EQ(recycled, used) << "the kept bullet was not reused";
+    auto offset = [](Bullet* x) { return x->transform().position() - x->Owner()->transform().position(); };
+    struct Check {
+        const char* what;
+        bool same;
+    };
+    const Check checks[] = {
+        {"speed", recycled->Speed() == fresh->Speed()},
+        {"damage", recycled->Weapon().GetDamage() == fresh->Weapon().GetDamage()},
+        {"target", recycled->Target() == fresh->Target()},
+        {"place from its gun", glm::distance(offset(recycled), offset(fresh)) < 1e-4f},
+        {"heading", glm::distance(recycled->transform().forward(), fresh->transform().forward()) < 1e-5f},
+        {"scale", recycled->transform().localScale() == fresh->transform().localScale()},
+        {"parent", recycled->transform().parent() == fresh->transform().parent()},
+        {"name", recycled->gameObject().name == fresh->gameObject().name},
+        {"layer", recycled->gameObject().layer == fresh->gameObject().layer},
+        {"active", recycled->gameObject().activeSelf() == fresh->gameObject().activeSelf()},
+        {"collider in the world",
+         recycled->GetComponent<engine::SphereCollider>()->InWorld() == fresh->GetComponent<engine::SphereCollider>()->InWorld()},
+    };
+    for (const Check& c : checks) EXPECT_TRUE(c.same) << c.what << " was left from the last shot";
+    EXPECT_EQ(recycled->Target(), nullptr);
+    EXPECT_TRUE(recycled->Owner() == a || recycled->Owner() == b);
+
+    // Both live their two seconds from this shot, not from the last one.
+    engine::Ref<Bullet> r(recycled), f(fresh);
+    Frames(98);
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(f);
+    Frames(3);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(f);
+}
+
 TEST_F(WeaponsTest, AnOccupiedMountRefusesASecondWeapon) {
     StartScene();
     CombatAircraft* a = Armed();

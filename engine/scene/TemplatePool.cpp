@@ -1,0 +1,144 @@
+#include "engine/scene/TemplatePool.h"
+
+#include <algorithm>
+
+#include "engine/scene/RemapReflector.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+TemplatePool::TemplatePool() = default;
+TemplatePool::~TemplatePool() = default;
+
+bool TemplatePool::IsPoolable(const GameObject& original) {
+    for (auto& c : original.Components())
+        if (!c->IsRecyclable()) return false;
+    for (size_t i = 0; i < original.transform().childCount(); ++i)
+        if (!IsPoolable(original.transform().GetChild(i).gameObject())) return false;
+    return true;
+}
+
+TemplatePool::Entry& TemplatePool::EntryFor(const GameObject& original) {
+    Entry& e = m_Entries[&original];
+    if (e.original.get() != &original) {
+        // A new template, or another one now at the address of a template that is gone.
+        e.kept.clear();
+        e.original = Ref<GameObject>(const_cast<GameObject*>(&original));
+        e.poolable = IsPoolable(original);
+    }
+    return e;
+}
+
+std::unique_ptr<GameObject> TemplatePool::Take(const GameObject& original) {
+    Entry& e = EntryFor(original);
+    if (!e.poolable) return Scene::Clone(original);
+    if (e.kept.empty()) {
+        std::unique_ptr<GameObject> copy = Scene::Clone(original);
+        copy->m_SpawnedFrom = &original;
+        return copy;
+    }
+    std::unique_ptr<GameObject> copy = std::move(e.kept.back());
+    e.kept.pop_back();
+    Reset(original, *copy);
+    return copy;
+}
+
+bool TemplatePool::SameShape(const GameObject& original, const GameObject& copy) {
+    const auto& oc = original.Components();
+    const auto& cc = copy.Components();
+    if (oc.size() != cc.size()) return false;
+    for (size_t i = 0; i < oc.size(); ++i)
+        if (&oc[i]->GetType() != &cc[i]->GetType()) return false;
+    const Transform& ot = original.transform();
+    const Transform& ct = copy.transform();
+    if (ot.childCount() != ct.childCount()) return false;
+    for (size_t i = 0; i < ot.childCount(); ++i)
+        if (!SameShape(ot.GetChild(i).gameObject(), ct.GetChild(i).gameObject())) return false;
+    return true;
+}
+
+void TemplatePool::Retire(GameObject& copy) {
+    // The transform shares its object's life.
+    copy.Retire();
+    copy.m_Scene = nullptr;
+    for (auto& c : copy.m_Components) c->Retire();
+    for (auto& child : copy.m_Transform.m_Children) Retire(*child);
+}
+
+bool TemplatePool::Keep(std::unique_ptr<GameObject>& copy) {
+    if (!copy || !copy->m_SpawnedFrom) return false;
+    auto it = m_Entries.find(copy->m_SpawnedFrom);
+    if (it == m_Entries.end()) return false;
+    Entry& e = it->second;
+    // The template went away, or the copy no longer has its template's shape.
+    if (e.original.get() != copy->m_SpawnedFrom || !e.poolable) return false;
+    if (e.kept.size() >= MaxParkedPerTemplate || !SameShape(*copy->m_SpawnedFrom, *copy)) return false;
+    Retire(*copy);
+    copy->m_Transform.m_Parent = nullptr;
+    e.kept.push_back(std::move(copy));
+    return true;
+}
+
+void TemplatePool::ResetTree(const GameObject& original, GameObject& copy) {
+    copy.Revive();
+    copy.name = original.name;
+    copy.m_Transform.name = original.m_Transform.name;
+    copy.layer = original.layer;
+    copy.m_ActiveSelf = original.m_ActiveSelf;
+    copy.m_DestroyScheduled = false;
+    Transform& t = copy.m_Transform;
+    const Transform& o = original.m_Transform;
+    t.m_LocalPosition = o.m_LocalPosition;
+    t.m_LocalRotation = o.m_LocalRotation;
+    t.m_LocalScale = o.m_LocalScale;
+    m_Remap.emplace_back(&original, &copy);
+    m_Remap.emplace_back(&o, &t);
+    for (size_t i = 0; i < copy.m_Components.size(); ++i) {
+        Component& c = *copy.m_Components[i];
+        const Component& from = *original.m_Components[i];
+        c.Revive();
+        c.ResetFrom(from);
+        // As a new copy: no lifecycle step has run yet.
+        c.m_Enabled = from.m_Enabled;
+        c.m_Awoken = false;
+        c.m_EnabledState = false;
+        c.m_Started = false;
+        c.m_EnableSerial = 0;
+        m_Remap.emplace_back(&from, &c);
+    }
+    for (size_t i = 0; i < t.m_Children.size(); ++i) ResetTree(*o.m_Children[i], *t.m_Children[i]);
+}
+
+void TemplatePool::Reset(const GameObject& original, GameObject& copy) {
+    m_Remap.clear();
+    ResetTree(original, copy);
+    std::sort(m_Remap.begin(), m_Remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Handles into the template (a child effect, a sibling component) now point into the copy.
+    auto lookup = [this](Object* o) -> Object* {
+        auto it = std::lower_bound(m_Remap.begin(), m_Remap.end(), static_cast<const Object*>(o),
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != m_Remap.end() && it->first == o ? it->second : nullptr;
+    };
+    RemapReflector remap(lookup);
+    for (auto& entry : m_Remap) entry.second->Reflect(remap);
+}
+
+size_t TemplatePool::KeptCount(const GameObject& original) const {
+    auto it = m_Entries.find(&original);
+    return it != m_Entries.end() && it->second.original.get() == &original ? it->second.kept.size() : 0;
+}
+
+size_t TemplatePool::KeptCount() const {
+    size_t n = 0;
+    for (auto& [key, e] : m_Entries) n += e.kept.size();
+    return n;
+}
+
+void TemplatePool::ForEachKept(const std::function<void(const GameObject&)>& fn) const {
+    for (auto& [key, e] : m_Entries)
+        for (auto& copy : e.kept) fn(*copy);
+}
+
+void TemplatePool::Clear() { m_Entries.clear(); }
+
+} // namespace engine

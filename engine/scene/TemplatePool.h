@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+// Copies of templates that a fight spawns again and again (bullets, hit effects, one-shot sounds,
+// markers), kept when they are destroyed and handed out again by the next spawn of the same
+// template. A copy handed out again is first reset to its template's state, field by field, so it
+// starts its life exactly as a new copy would: the same creation, activation and start steps, the
+// same positions, timers, colours and particles, and no handle from its last life reaches it.
+//
+// Only templates made entirely of recyclable components are pooled; a copy whose hierarchy changed
+// during its life (a child taken away, a component added or removed) is freed instead of kept.
+class TemplatePool {
+public:
+    // Copies kept per template at most; beyond, destroyed copies are freed.
+    static constexpr size_t MaxParkedPerTemplate = 1024;
+
+    TemplatePool();
+    ~TemplatePool();
+    TemplatePool(const TemplatePool&) = delete;
+    TemplatePool& operator=(const TemplatePool&) = delete;
+
+    // A copy of the template `original`, not in any scene and with no lifecycle step run yet: a
+    // kept copy reset to the template's state, or a new one.
+    std::unique_ptr<GameObject> Take(const GameObject& original);
+    // Keeps a destroyed copy handed out by Take (its deactivation and destruction steps have run,
+    // and it belongs to no scene). Returns false and leaves `copy` alone when it cannot be kept.
+    bool Keep(std::unique_ptr<GameObject>& copy);
+
+    // Whether copies of `original` can be pooled: every component on it is recyclable.
+    static bool IsPoolable(const GameObject& original);
+
+    size_t KeptCount(const GameObject& original) const;
+    size_t KeptCount() const;
+    // Every kept copy (tests: nothing kept may be visible or playing).
+    void ForEachKept(const std::function<void(const GameObject&)>& fn) const;
+    // Frees every kept copy.
+    void Clear();
+
+private:
+    struct Entry {
+        Ref<GameObject> original; // the key may be reused by another template once this one is gone
+        bool poolable = false;
+        std::vector<std::unique_ptr<GameObject>> kept;
+    };
+    Entry& EntryFor(const GameObject& original);
+    void Reset(const GameObject& original, GameObject& copy);
+    void ResetTree(const GameObject& original, GameObject& copy);
+    static bool SameShape(const GameObject& original, const GameObject& copy);
+    static void Retire(GameObject& copy);
+
+    std::unordered_map<const GameObject*, Entry> m_Entries;
+    // Original part -> the copy's matching part, sorted; kept between resets so they allocate nothing.
+    std::vector<std::pair<const Object*, Object*>> m_Remap;
+};
+
+} // namespace engine

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Reflect.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/AutoDestroy.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// A recyclable component that notes its lifecycle steps and carries authored and run-time state.
+class Recycled : public Component {
+    SKY_TYPE(Recycled, Component)
+    SKY_RECYCLABLE(Recycled)
+public:
+    std::string tag;
+    float authored = 0;
+    Ref<GameObject> part; // authored: an object inside the same template
+    // Run-time state, which a recycled copy must not carry over.
+    int frames = 0;
+    float timer = 0;
+    Ref<GameObject> seen;
+    std::vector<int> history;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { ++frames; }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Reflect(Reflector& r) override {
+        r.Field("tag", tag);
+        r.Field("authored", authored);
+        r.Field("part", part);
+    }
+    void Note(const std::string& step) { Journal().push_back(tag + ":" + step); }
+};
+
+// A component that cannot be reset in place: templates holding it are never pooled.
+class Unrecyclable : public Component {
+    SKY_TYPE(Unrecyclable, Component)
+};
+
+class TemplatePoolTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine().types().Register<Recycled>();
+        engine().types().Register<Unrecyclable>();
+        Journal().clear();
+        m_Template = BuildTemplate(
+            {{"name", "Shot"},
+             {"layer", 3},
+             {"position", {1, 2, 3}},
+             {"components",
+              {{{"type", "Recycled"}, {"tag", "root"}, {"authored", 7.5}, {"part", {{"ref", "spark"}}}},
+               {{"type", "SphereCollider"}, {"radius", 0.5}, {"isTrigger", true}}}},
+             {"children",
+              {{{"name", "Spark"},
+                {"id", "spark"},
+                {"position", {0, 0, -1}},
+                {"components", {{{"type", "Recycled"}, {"tag", "spark"}}}}},
+               {{"name", "Glow"}, {"active", false}, {"components", {{{"type", "Recycled"}, {"tag", "glow"}}}}}}}});
+    }
+    GameObject* SpawnShot(Transform* parent = nullptr) { return scene().Spawn(*m_Template, parent); }
+    void DestroyNow(GameObject* go) {
+        Destroy(go);
+        scene().ProcessDestroys(engine().clock().time);
+    }
+    const TemplatePool& pool() { return scene().pool(); }
+
+    std::unique_ptr<GameObject> m_Template;
+};
+
+} // namespace
+
+TEST_F(TemplatePoolTest, ARecycledCopyGoesThroughTheSameLifecycleStepsInTheSameOrderAsANewOne) {
+    GameObject* first = SpawnShot();
+    Frames(1);
+    DestroyNow(first);
+    const std::vector<std::string> freshLife = Journal();
+    ASSERT_EQ(pool().KeptCount(*m_Template), 1u);
+
+    Journal().clear();
+    GameObject* second = SpawnShot();
+    EXPECT_EQ(second, first) << "the kept copy is handed out again";
+    EXPECT_EQ(pool().KeptCount(*m_Template), 0u);
+    Frames(1);
+    DestroyNow(second);
+    EXPECT_EQ(Journal(), freshLife);
+    EXPECT_EQ(freshLife, (std::vector<std::string>{"root:Awake", "root:OnEnable", "spark:Awake", "spark:OnEnable",
+                                                   "root:Start", "spark:Start", "root:OnDisable", "spark:OnDisable",
+                                                   "spark:OnDestroy", "root:OnDestroy"}));
+}
+
+TEST_F(TemplatePoolTest, ARecycledCopyKeepsNothingFromItsLastLife) {
+    Transform* holder = &scene().CreateObject("Holder")->transform();
+    GameObject* used = SpawnShot(holder);
+    Frames(3);
+    // Change everything a life can change.
+    used->name = "Shot (renamed during its life)";
+    used->layer = 9;
+    used->transform().SetLocalPosition({40, 50, 60});
+    used->transform().SetLocalEulerAngles({0, 90, 0});
+    used->transform().SetLocalScale({3, 3, 3});
+    auto* root = used->GetComponent<Recycled>();
+    root->tag = "changed";
+    root->authored = -1;
+    root->timer = 12;
+    root->seen = Ref<GameObject>(&holder->gameObject());
+    root->history = {1, 2, 3};
+    used->GetComponent<SphereCollider>()->radius = 9;
+    used->GetComponent<SphereCollider>()->SetEnabled(false);
+    GameObject& spark = used->transform().GetChild(0).gameObject();
+    GameObject& glow = used->transform().GetChild(1).gameObject();
+    spark.SetActive(false);
+    glow.SetActive(true);
+    ASSERT_GT(root->frames, 0);
+    DestroyNow(used);
+
+    GameObject* reused = SpawnShot(holder);
+    ASSERT_EQ(reused, used);
+    GameObject* fresh = scene().Instantiate(*m_Template, holder);
+    Frames(1);
+    auto* r = reused->GetComponent<Recycled>();
+    auto* f = fresh->GetComponent<Recycled>();
+    auto* rc = reused->GetComponent<SphereCollider>();
+    auto* fc = fresh->GetComponent<SphereCollider>();
+    struct Check {
+        const char* what;
+        bool same;
+    };
+    const Check checks[] = {
+        {"name", reused->name == fresh->name},
+        {"layer", reused->layer == fresh->layer},
+        {"parent", reused->transform().parent() == fresh->transform().parent()},
+        {"local position", reused->transform().localPosition() == fresh->transform().localPosition()},
+        {"local rotation", reused->transform().localRotation() == fresh->transform().localRotation()},
+        {"local scale", reused->transform().localScale() == fresh->transform().localScale()},
+        {"active", reused->activeSelf() == fresh->activeSelf()},
+        {"first child active", spark.activeSelf() == fresh->transform().GetChild(0).gameObject().activeSelf()},
+        {"second child active", glow.activeSelf() == fresh->transform().GetChild(1).gameObject().activeSelf()},
+        {"authored text", r->tag == f->tag},
+        {"authored number", r->authored == f->authored},
+        {"frames counted", r->frames == f->frames},
+        {"timer", r->timer == f->timer},
+        {"handle taken in its life", r->seen.IsSet() == f->seen.IsSet()},
+        {"list grown in its life", r->history == f->history},
+        {"collider radius", rc->radius == fc->radius},
+        {"collider enabled", rc->enabled() == fc->enabled()},
+        {"collider in the physics world", rc->InWorld() == fc->InWorld()},
+        {"started", r->isActiveAndEnabled() == f->isActiveAndEnabled()},
+    };
+    for (const Check& c : checks) EXPECT_TRUE(c.same) << c.what << " was left from the last life";
+    // The internal reference points at the copy's own child, never at the template's.
+    EXPECT_EQ(r->part.get(), &spark);
+    EXPECT_EQ(f->part.get(), &fresh->transform().GetChild(0).gameObject());
+}
+
+TEST_F(TemplatePoolTest, HandlesAndDelayedCallsFromTheLastLifeNeverReachTheNextOne) {
+    GameObject* first = SpawnShot();
+    Ref<GameObject> oldObject(first);
+    Ref<Recycled> oldComponent(first->GetComponent<Recycled>());
+    Ref<Transform> oldTransform(&first->transform());
+    Destroy(first, 1.0f); // its own timed end, which a hit pre-empts
+    int oldCalls = 0;
+    engine().scheduler().Invoke(0.5f, [&] { ++oldCalls; }, first->GetComponent<Recycled>());
+    Frames(1);
+    DestroyNow(first);
+    EXPECT_FALSE(oldObject);
+
+    GameObject* second = SpawnShot();
+    ASSERT_EQ(second, first);
+    EXPECT_FALSE(oldObject);
+    EXPECT_FALSE(oldComponent);
+    EXPECT_FALSE(oldTransform);
+    EXPECT_FALSE(oldObject == Ref<GameObject>(second)) << "an old handle is not a handle to the new life";
+    Ref<GameObject> current(second);
+    Frames(75); // past the old life's timed end and delayed call
+    EXPECT_TRUE(current) << "the old life's timed destruction ended the new life";
+    EXPECT_EQ(oldCalls, 0);
+}
+
+TEST_F(TemplatePoolTest, APoolGrowsWhenExhaustedAndNeverHandsOutALiveCopy) {
+    std::set<GameObject*> live;
+    std::vector<GameObject*> order;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = SpawnShot();
+        EXPECT_TRUE(live.insert(g).second) << "spawn " << i << " handed out a live copy";
+        order.push_back(g);
+    }
+    EXPECT_EQ(pool().KeptCount(*m_Template), 0u);
+    DestroyNow(order[1]);
+    live.erase(order[1]);
+    EXPECT_EQ(pool().KeptCount(*m_Template), 1u);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* g = SpawnShot();
+        EXPECT_TRUE(live.insert(g).second) << "respawn " << i << " handed out a live copy";
+        EXPECT_TRUE(g->activeInHierarchy());
+    }
+    EXPECT_EQ(live.size(), 5u);
+    EXPECT_EQ(live.count(order[1]), 1u) << "the kept copy was reused first";
+    EXPECT_EQ(pool().KeptCount(*m_Template), 0u);
+}
+
+TEST_F(TemplatePoolTest, OnlyCopiesThatKeptTheirTemplatesShapeAndRecyclableTemplatesArePooled) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject&); // what a life does to the copy
+        bool kept;
+    };
+    const Case cases[] = {
+        {"an untouched copy", [](GameObject&) {}, true},
+        {"a child taken away", [](GameObject& g) { g.transform().GetChild(0).SetParent(nullptr); }, false},
+        {"a component added", [](GameObject& g) { g.AddComponent<AutoDestroy>(); }, false},
+        {"a child added", [](GameObject& g) { Engine::Current().scene().CreateObject("Extra", &g.transform()); }, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* g = SpawnShot();
+        c.change(*g);
+        size_t before = pool().KeptCount(*m_Template);
+        DestroyNow(g);
+        EXPECT_EQ(pool().KeptCount(*m_Template) - before, c.kept ? 1u : 0u) << c.what;
+    }
+
+    auto plain = BuildTemplate({{"name", "Plain"}, {"components", {{{"type", "Unrecyclable"}}}}});
+    EXPECT_FALSE(TemplatePool::IsPoolable(*plain));
+    EXPECT_TRUE(TemplatePool::IsPoolable(*m_Template));
+    GameObject* a = scene().Spawn(*plain);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->GetComponent<Unrecyclable>(), nullptr);
+    DestroyNow(a);
+    EXPECT_EQ(pool().KeptCount(*plain), 0u);
+}
+
+TEST_F(TemplatePoolTest, KeptCopiesAreOutOfTheSceneAndAClearedSceneKeepsNone) {
+    GameObject* a = SpawnShot();
+    GameObject* b = SpawnShot();
+    Frames(1);
+    DestroyNow(a);
+    DestroyNow(b);
+    ASSERT_EQ(pool().KeptCount(), 2u);
+    EXPECT_EQ(scene().Find("Shot"), nullptr);
+    pool().ForEachKept([](const GameObject& g) {
+        EXPECT_TRUE(g.IsTemplate()) << "a kept copy is in no scene";
+        EXPECT_FALSE(g.activeInHierarchy());
+        EXPECT_FALSE(g.IsAlive());
+        for (auto& c : g.Components()) EXPECT_FALSE(c->isActiveAndEnabled()) << c->TypeName();
+        auto* collider = g.GetComponent<SphereCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(collider->InWorld());
+    });
+    SpawnShot();
+    scene().Clear();
+    EXPECT_EQ(pool().KeptCount(), 0u);
+}
+
+TEST_F(TemplatePoolTest, ACopyOfAGoneTemplateIsFreedAndItsPlaceServesTheNextTemplate) {
+    GameObject* a = SpawnShot();
+    Frames(1);
+    m_Template.reset();
+    DestroyNow(a);
+    EXPECT_EQ(pool().KeptCount(), 0u);
+}
+
+// The engine's own recyclable components: a recycled copy of each matches a new copy.
+TEST_F(TemplatePoolTest, EngineComponentsComeBackAsNewAfterALife) {
+    auto effect = BuildTemplate(
+        {{"name", "Effect"},
+         {"components",
+          {{{"type", "AutoDestroy"}, {"lifetime", 5}},
+           {{"type", "ParticleSystem"}, {"looping", false}, {"duration", 0.2}, {"rateOverTime", 0},
+            {"bursts", {{{"time", 0}, {"count", 6}}}}, {"startLifetime", {0.3, 0.6}}, {"startSpeed", {1, 4}},
+            {"startColor", "#ff8040ff"}, {"maxParticles", 8}, {"simulationSpace", 1}},
+           {{"type", "MeshRenderer"}, {"primitives", {{{"shape", 1}}}}, {"materials", {{{"color", "#ffd27a"}}}}},
+           {{"type", "AudioSource"}, {"volume", 0.5}}}}});
+    const Color templateColor = effect->GetComponent<MeshRenderer>()->GetMaterial(0)->color;
+    const Color templateStart = effect->GetComponent<ParticleSystem>()->startColor;
+    GameObject* used = scene().Spawn(*effect);
+    Frames(4);
+    auto* ps = used->GetComponent<ParticleSystem>();
+    ASSERT_GT(ps->particleCount(), 0);
+    ps->startColor = {0, 0, 1, 1};
+    ps->Emit(2);
+    auto* mr = used->GetComponent<MeshRenderer>();
+    mr->GetMaterial(0)->color = {0, 1, 0, 1};
+    used->GetComponent<AudioSource>()->volume = 0.1f;
+    used->GetComponent<AutoDestroy>()->lifetime = 99;
+    DestroyNow(used);
+    EXPECT_EQ(effect->GetComponent<MeshRenderer>()->GetMaterial(0)->color, templateColor)
+        << "recolouring a copy recoloured its template";
+
+    GameObject* reused = scene().Spawn(*effect);
+    ASSERT_EQ(reused, used);
+    auto* rps = reused->GetComponent<ParticleSystem>();
+    EXPECT_EQ(rps->particleCount(), 0) << "particles of the last life";
+    EXPECT_TRUE(rps->isPlaying());
+    EXPECT_FLOAT_EQ(rps->time(), 0);
+    EXPECT_EQ(rps->startColor, templateStart);
+    auto* rmr = reused->GetComponent<MeshRenderer>();
+    EXPECT_NE(rmr->GetMaterial(0), effect->GetComponent<MeshRenderer>()->GetMaterial(0))
+        << "a copy shares its template's material";
+    EXPECT_EQ(rmr->GetMaterial(0)->color, templateColor);
+    EXPECT_FLOAT_EQ(reused->GetComponent<AudioSource>()->volume, 0.5f);
+    EXPECT_FALSE(reused->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_FLOAT_EQ(reused->GetComponent<AutoDestroy>()->lifetime, 5);
+    // And it lives its new life out as a new one does: its burst, then its timed end.
+    Frames(1);
+    EXPECT_EQ(rps->particleCount(), 6);
+    Ref<GameObject> alive(reused);
+    Frames(260);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(pool().KeptCount(*effect), 1u);
+}
