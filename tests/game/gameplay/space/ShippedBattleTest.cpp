@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
@@ -160,4 +164,51 @@ TEST_F(ShippedBattle, TheFlightViewsFeedbackSoundsAreInTheSoundTable) {
     ASSERT_NE(missle, nullptr);
     EXPECT_TRUE(sounds->Has(missle->m_EmptySound));
     EXPECT_NE(missle->m_Count.get(), nullptr);
+}
+
+// A fight recycles its bullets, hit effects and sounds; leaving the level mid-fight must leave none
+// of the kept ones in play, on screen or sounding, and the next battle uses them as new.
+TEST_F(ShippedBattle, ALevelLeftMidFightLeavesNoKeptCopyInPlayAndTheNextBattleReusesThem) {
+    ASSERT_NE(space, nullptr);
+    const engine::TemplatePool& pool = scene().pool();
+    auto expectNothingKeptInPlay = [&] {
+        pool.ForEachKept([](const engine::GameObject& g) {
+            SCOPED_TRACE(g.name);
+            EXPECT_TRUE(g.IsTemplate()) << "a kept copy is still in the scene";
+            EXPECT_FALSE(g.activeInHierarchy());
+            for (const auto* collider : g.GetComponentsInChildren<engine::Collider>(true))
+                EXPECT_FALSE(collider->InWorld()) << "a kept copy can still be hit";
+            for (const auto* source : g.GetComponentsInChildren<engine::AudioSource>(true))
+                EXPECT_FALSE(source->isPlaying()) << "a kept copy is still sounding";
+            for (const auto* c : g.GetComponentsInChildren<engine::Component>(true))
+                EXPECT_FALSE(c->isActiveAndEnabled()) << c->TypeName() << " is still driven by the scene";
+        });
+    };
+    const int last = static_cast<int>(space->Levels().size()) - 1;
+    Level* level = space->LoadLevel(last);
+    ASSERT_NE(level, nullptr);
+    Frames(400);
+    ASSERT_GT(pool.KeptCount(), 0u) << "eight seconds of the last level recycled nothing";
+    EXPECT_FALSE(scene().FindObjectsOfType<Bullet>().empty()) << "the fight stopped before the level was left";
+    expectNothingKeptInPlay();
+
+    space->DestroyLevel();
+    Frames(1);
+    EXPECT_TRUE(scene().FindObjectsOfType<Bullet>().empty());
+    expectNothingKeptInPlay();
+
+    std::set<const engine::GameObject*> kept;
+    pool.ForEachKept([&](const engine::GameObject& g) { kept.insert(&g); });
+    level = space->LoadLevel(last);
+    ASSERT_NE(level, nullptr);
+    Frames(200);
+    auto bullets = scene().FindObjectsOfType<Bullet>();
+    EXPECT_TRUE(std::any_of(bullets.begin(), bullets.end(), [&](Bullet* b) { return kept.count(&b->gameObject()) > 0; }))
+        << "the new battle built new bullets while kept ones waited";
+    float damage = 0;
+    for (auto& e : level->EnemyList())
+        if (EnemyCombatAircraft* enemy = e.get()) damage += enemy->TotalArmor() - enemy->Armor();
+    if (PlayerCombatAircraft* player = level->Player()) damage += player->TotalArmor() - player->Armor();
+    EXPECT_GT(damage, 0) << "recycled bullets hit nothing";
+    expectNothingKeptInPlay();
 }
