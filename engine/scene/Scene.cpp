@@ -22,11 +22,38 @@ Transform& Transform::GetChild(size_t i) const {
 void Transform::AdoptChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->transform().m_Parent = this;
+    raw->transform().Touched();
     m_Children.push_back(std::move(child));
     if (Scene* scene = m_GameObject->scene()) {
         scene->BindScene(*raw);
         if (raw->activeInHierarchy()) scene->ActivateHierarchy(*raw);
     }
+}
+
+Transform::~Transform() {
+    while (TransformWatch* w = m_Watches) {
+        Unwatch(*w);
+        w->watcher->TransformGone(w->key);
+    }
+}
+
+void Transform::Watch(TransformWatch& w) {
+    if (w.target == this) return;
+    Unwatch(w);
+    w.target = this;
+    w.next = m_Watches;
+    m_Watches = &w;
+}
+
+void Transform::Unwatch(TransformWatch& w) {
+    if (!w.target) return;
+    for (TransformWatch** p = &w.target->m_Watches; *p; p = &(*p)->next)
+        if (*p == &w) {
+            *p = w.next;
+            break;
+        }
+    w.target = nullptr;
+    w.next = nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -46,7 +73,10 @@ Vector3 Transform::position() const {
     return m_Parent->TransformPoint(m_LocalPosition);
 }
 
-void Transform::SetPosition(Vector3 p) { m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+    Touched();
+}
 
 Quaternion Transform::rotation() const {
     return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
@@ -55,6 +85,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     q = glm::normalize(q);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * q) : q;
+    Touched();
 }
 
 Vector3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
@@ -77,6 +108,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 
 void Transform::RotateLocal(Vector3 axis, float degrees) {
     m_LocalRotation = glm::normalize(m_LocalRotation * math::AngleAxis(degrees, axis));
+    Touched();
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -118,6 +150,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_LocalScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    Touched();
     if (scene) {
         bool nowActive = go.activeInHierarchy();
         if (wasActive && !nowActive) scene->DeactivateHierarchy(go);
@@ -210,6 +243,7 @@ void Scene::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     BindScene(go);
     go.m_Transform.m_Parent = parent;
+    go.m_Transform.Touched();
     if (parent) parent->m_Children.push_back(std::move(object));
     else m_Roots.push_back(std::move(object));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,29 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+class TransformWatcher;
+
+// A watcher's link to one transform: the transform tells `watcher` (with `key`) when its pose is
+// written or it goes away. The watcher owns the link and keeps it at one address while linked.
+struct TransformWatch {
+    TransformWatcher* watcher = nullptr;
+    uint32_t key = 0;
+    Transform* target = nullptr; // set while linked
+    TransformWatch* next = nullptr;
+};
+
+// Told of pose writes, so that what indexes positions refreshes only what moved. A write to a
+// transform says nothing about its children: a watcher that cares about a chain watches each link.
+class TransformWatcher {
+public:
+    virtual void TransformChanged(uint32_t key) = 0;
+    // The transform is being destroyed; its link has already been taken off.
+    virtual void TransformGone(uint32_t key) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of a scene object relative to its parent. The transform owns the
 // object's children.
@@ -19,6 +43,11 @@ public:
         return info;
     }
     const TypeInfo& GetType() const override { return StaticType(); }
+
+    Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform() override;
 
     GameObject& gameObject() const { return *m_GameObject; }
     Transform* parent() const { return m_Parent; }
@@ -33,13 +62,25 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     Vector3 localPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(Vector3 p) { m_LocalPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        m_LocalPosition = p;
+        Touched();
+    }
     Quaternion localRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(Quaternion q) { m_LocalRotation = glm::normalize(q); }
+    void SetLocalRotation(Quaternion q) {
+        m_LocalRotation = glm::normalize(q);
+        Touched();
+    }
     Vector3 localScale() const { return m_LocalScale; }
-    void SetLocalScale(Vector3 s) { m_LocalScale = s; }
+    void SetLocalScale(Vector3 s) {
+        m_LocalScale = s;
+        Touched();
+    }
     Vector3 localEulerAngles() const { return math::ToEuler(m_LocalRotation); }
-    void SetLocalEulerAngles(Vector3 e) { m_LocalRotation = math::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        m_LocalRotation = math::Euler(e);
+        Touched();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -63,7 +104,15 @@ public:
     // Turns the forward toward a world point, with `up` as the up hint.
     void LookAt(Vector3 worldPoint, Vector3 up = math::Up());
 
+    // Links `w` to this transform (a link already on a transform is moved here); Unwatch takes it off.
+    void Watch(TransformWatch& w);
+    static void Unwatch(TransformWatch& w);
+
 private:
+    void Touched() {
+        for (TransformWatch* w = m_Watches; w; w = w->next) w->watcher->TransformChanged(w->key);
+    }
+
     friend class GameObject;
     friend class Scene;
     friend class TemplatePool;
@@ -73,6 +122,7 @@ private:
     Vector3 m_LocalPosition{0};
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1};
+    TransformWatch* m_Watches = nullptr;
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@ const std::vector<EntitiesRepository::Entities*>& EntitiesRepository::ListsOf(co
 }
 
 void EntitiesRepository::AddEntity(CoreBehaviour* value) {
+    ++m_Revision;
     bool appended = false;
     for (Entities* list : ListsOf(value->GetType())) {
         if (std::find(list->begin(), list->end(), value) != list->end()) continue;
@@ -34,6 +35,7 @@ void EntitiesRepository::AddEntity(CoreBehaviour* value) {
 }
 
 void EntitiesRepository::RemoveEntity(CoreBehaviour* value) {
+    ++m_Revision;
     for (Entities* list : ListsOf(value->GetType())) {
         auto pos = std::find(list->begin(), list->end(), value);
         if (pos != list->end()) list->erase(pos);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     virtual const std::vector<CoreBehaviour*>* List(const std::string& className) const = 0;
     // The same list found by the class's runtime type, without comparing names.
     virtual const std::vector<CoreBehaviour*>* List(const engine::TypeInfo& type) const = 0;
+    // Changes with every registration and removal, so what is built from the lists knows when to rebuild.
+    virtual uint64_t Revision() const = 0;
 
     template <class T> T* Get() const;
     template <class T> std::vector<T*> GetAll() const;
@@ -35,6 +38,7 @@ public:
     const std::vector<CoreBehaviour*>* List(const std::string& className) const override;
     const std::vector<CoreBehaviour*>* List(const engine::TypeInfo& type) const override;
     size_t PendingInitializeCount() const { return m_Initializes.size(); }
+    uint64_t Revision() const override { return m_Revision; }
 
 private:
     using Entities = std::vector<CoreBehaviour*>;
@@ -51,6 +55,7 @@ private:
     // Index in m_Initializes of the next component the start-up pass visits.
     size_t m_NextInitialize = 0;
     bool m_IsInitialized = false;
+    uint64_t m_Revision = 0;
 };
 
 // Get and GetAll are defined in CoreBehaviour.h, where the component class is complete.

@@ -4,8 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "game/gameplay/space/Gun.h"
+#include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/Missle.h"
 #include "game/gameplay/space/Slot.h"
+#include "game/gameplay/space/SpaceSearch.h"
 #include "game/repositories/ICombatAircraftSettings.h"
 
 namespace skyace {
@@ -99,30 +101,29 @@ void CombatAircraft::ApplyTarget(Aircraft* t) { target = Ref<Aircraft>(t); }
 void CombatAircraft::CancelTarget() { target.Reset(); }
 
 void CombatAircraft::SearchTargetHandler() {
-    // The candidates are every registered combat aircraft; the buffer is kept between frames.
-    _enemies.clear();
-    if (auto* list = Entities().List(CombatAircraft::StaticType()))
-        for (CoreBehaviour* c : *list)
-            if (c != this)
-                if (auto* ca = engine::TypeCast<CombatAircraft>(c)) _enemies.push_back(ca);
+    const std::vector<CoreBehaviour*>* list = Entities().List(CombatAircraft::StaticType());
     _minimalDistanceToTarget = std::numeric_limits<float>::max();
-    const Vector3 position = transform().position();
-    const Vector3 forward = transform().forward();
-    const float halfAngle = static_cast<float>(weaponSettings.searchTargetAngle) * 0.5f;
-    for (CombatAircraft* c : _enemies) {
-        if (&c->Component::gameObject() == &Component::gameObject()) continue;
-        _tempEnemyVector = c->transform().position() - position;
-        isTargetFound = math::Angle(forward, _tempEnemyVector) <= halfAngle;
-        _tempDistanceToTarget = glm::length(_tempEnemyVector);
-        if (isTargetFound && _tempDistanceToTarget < _minimalDistanceToTarget) {
-            _minimalDistanceToTarget = _tempDistanceToTarget;
-            _tempTarget = Ref<Aircraft>(c);
+    if (list) {
+        // In a battle the level keeps the aircraft by place; elsewhere every one is looked at.
+        Level* level = BattleLevel();
+        engine::SpatialGrid* grid = level ? &level->CombatGrid(*list, Entities().Revision()) : nullptr;
+        const float halfAngle = static_cast<float>(weaponSettings.searchTargetAngle) * 0.5f;
+        search::Nearest nearest =
+            search::NearestInCone(*list, *this, transform().position(), transform().forward(), halfAngle, grid);
+        if (nearest.index >= 0) {
+            _minimalDistanceToTarget = nearest.distance;
+            _tempTarget = Ref<Aircraft>(static_cast<CombatAircraft*>((*list)[static_cast<size_t>(nearest.index)]));
         }
     }
     Aircraft* found = _tempTarget.get();
     if (found && !(target == found)) ApplyTarget(found);
     else if (!found && target) CancelTarget();
     _tempTarget.Reset();
+}
+
+Level* CombatAircraft::BattleLevel() {
+    if (!m_BattleLevel) m_BattleLevel = Ref<Level>(GetComponentInParent<Level>(true));
+    return m_BattleLevel.get();
 }
 
 } // namespace skyace

@@ -7,6 +7,7 @@
 namespace skyace {
 
 class GunSlot;
+class Level;
 class MissleSlot;
 class ICombatAircraftSettings;
 
@@ -63,12 +64,12 @@ protected:
     bool m_SlotsFilled = false;
 
 private:
-    bool isTargetFound = false;
-    Vector3 _tempEnemyVector{0};
-    std::vector<CombatAircraft*> _enemies;
+    // The level this aircraft fights in, whose grid the search uses.
+    Level* BattleLevel();
+
     float _minimalDistanceToTarget = 0;
-    float _tempDistanceToTarget = 0;
     Ref<Aircraft> _tempTarget;
+    Ref<Level> m_BattleLevel;
 };
 
 } // namespace skyace

@@ -2,6 +2,7 @@
 
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/space/SpaceSearch.h"
 #include "game/gameplay/space/SpaceSound.h"
 
 namespace skyace {
@@ -115,24 +116,16 @@ void EnemyCombatAircraft::ApplyDirection() {
 void EnemyCombatAircraft::AvoidHandler() {
     Level* level = m_Level.get();
     if (!level) return;
-    float best = 0;
     const Vector3 position = transform().position();
-    const GameObject* self = &Component::gameObject();
     const auto& objects = level->SpaceObjects();
-    for (m_Index = 0; m_Index < static_cast<int>(objects.size()); ++m_Index) {
-        ISpaceObject* o = objects[static_cast<size_t>(m_Index)];
-        if (&o->gameObject() == self) continue;
-        float closeness = 1.0f - std::min(glm::distance(o->transform().position(), position) / AvoidDistance, 1.0f);
-        if (closeness > best) {
-            best = closeness;
-            m_AvoidObject = o;
-        }
-    }
-    if (best > 0) {
-        float k = m_AvoidCurve.Evaluate(best);
-        Vector3 away = math::Normalized(position - m_AvoidObject->transform().position());
-        direction = math::Normalized(direction + k * away);
-    }
+    search::Closest closest = search::ClosestWithin(objects, &Component::gameObject(), position, AvoidDistance,
+                                                    &level->SpaceGrid());
+    m_Index = static_cast<int>(objects.size());
+    if (closest.index < 0) return;
+    m_AvoidObject = objects[static_cast<size_t>(closest.index)];
+    float k = m_AvoidCurve.Evaluate(closest.closeness);
+    Vector3 away = math::Normalized(position - m_AvoidObject->transform().position());
+    direction = math::Normalized(direction + k * away);
 }
 
 void EnemyCombatAircraft::FollowTargetLogic() {

@@ -26,6 +26,7 @@ void Level::Initialize() {
     CoreBehaviour::Initialize();
     m_Result->kills = 0;
     m_SpaceObjects.clear();
+    ++m_SpaceRevision;
     ApplyEnemies();
     ApplyPlayer();
 }
@@ -71,13 +72,33 @@ void Level::Start() {
 
 void Level::AddSpaceObject(ISpaceObject* value) {
     if (!value) return;
-    if (std::find(m_SpaceObjects.begin(), m_SpaceObjects.end(), value) == m_SpaceObjects.end())
-        m_SpaceObjects.push_back(value);
+    if (std::find(m_SpaceObjects.begin(), m_SpaceObjects.end(), value) != m_SpaceObjects.end()) return;
+    m_SpaceObjects.push_back(value);
+    ++m_SpaceRevision;
 }
 
 void Level::RemoveSpaceObject(ISpaceObject* value) {
     auto it = std::find(m_SpaceObjects.begin(), m_SpaceObjects.end(), value);
-    if (it != m_SpaceObjects.end()) m_SpaceObjects.erase(it);
+    if (it != m_SpaceObjects.end()) {
+        m_SpaceObjects.erase(it);
+        ++m_SpaceRevision;
+    }
+}
+
+engine::SpatialGrid& Level::SpaceGrid() {
+    if (m_SpaceGrid.mark() != m_SpaceRevision) {
+        m_SpaceGrid.Track(m_SpaceObjects.size(), [this](size_t i) { return &m_SpaceObjects[i]->transform(); });
+        m_SpaceGrid.SetMark(m_SpaceRevision);
+    }
+    return m_SpaceGrid.Fresh();
+}
+
+engine::SpatialGrid& Level::CombatGrid(const std::vector<CoreBehaviour*>& combatAircraft, uint64_t revision) {
+    if (m_CombatGrid.mark() != revision) {
+        m_CombatGrid.Track(combatAircraft.size(), [&](size_t i) { return &combatAircraft[i]->transform(); });
+        m_CombatGrid.SetMark(revision);
+    }
+    return m_CombatGrid.Fresh();
 }
 
 void Level::ApplyKill(Aircraft* owner, Aircraft* value) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/physics/TransformGrid.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/gameplay/space/SpaceInterfaces.h"
 
@@ -43,6 +44,12 @@ public:
     int Enemies() const { return static_cast<int>(m_Enemies.size()); }
     int TotalEnemies() const { return static_cast<int>(m_EnemiesData.size()); }
     const std::vector<ISpaceObject*>& SpaceObjects() const { return m_SpaceObjects; }
+    // The space objects by place (item i is SpaceObjects()[i]), up to date: the pilots' avoidance
+    // looks only at its neighbourhood.
+    engine::SpatialGrid& SpaceGrid();
+    // The same for `combatAircraft`, the entity registry's list of combat aircraft at `revision`, for
+    // the target search of every aircraft of the battle.
+    engine::SpatialGrid& CombatGrid(const std::vector<CoreBehaviour*>& combatAircraft, uint64_t revision);
     PlayerCombatAircraft* Player() const { return m_Player.get(); }
     const std::vector<Ref<EnemyCombatAircraft>>& EnemyList() const { return m_Enemies; }
 
@@ -77,6 +84,10 @@ private:
     Ref<PlayerCombatAircraft> m_Player;
     std::shared_ptr<Result> m_Result = std::make_shared<Result>();
     std::vector<ISpaceObject*> m_SpaceObjects;
+    uint64_t m_SpaceRevision = 0; // bumped with every change of m_SpaceObjects
+    // Cells a little wider than the pilots' avoidance reach.
+    engine::TransformGrid m_SpaceGrid{16.0f};
+    engine::TransformGrid m_CombatGrid{16.0f};
 };
 
 } // namespace skyace

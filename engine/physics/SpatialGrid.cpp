@@ -1,0 +1,176 @@
+#include "engine/physics/SpatialGrid.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SpatialGrid::SpatialGrid(float cellSize) { SetCellSize(cellSize); }
+
+void SpatialGrid::SetCellSize(float size) {
+    if (!(size > 0) || !std::isfinite(size) || size == m_CellSize) return;
+    m_CellSize = size;
+    m_InvCell = 1.0f / size;
+    for (uint32_t id = 0; id < m_Items.size(); ++id) {
+        const Item it = m_Items[id];
+        if (it.where != Where::None) Set(id, it.minX, it.minZ, it.maxX, it.maxZ);
+    }
+}
+
+bool SpatialGrid::CellOf(float v, int32_t& cell) const {
+    float c = std::floor(v * m_InvCell);
+    if (!(c >= -static_cast<float>(Reach) && c <= static_cast<float>(Reach))) return false; // far out, or NaN
+    cell = static_cast<int32_t>(c);
+    return true;
+}
+
+size_t SpatialGrid::Bucket(int32_t ix, int32_t iz) const {
+    uint32_t h = static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u;
+    h ^= h >> 15;
+    return h & (m_Heads.size() - 1);
+}
+
+void SpatialGrid::Grow(uint32_t id) {
+    if (id < m_Items.size()) return;
+    size_t n = std::max<size_t>(static_cast<size_t>(id) + 1, m_Items.size() * 2);
+    m_Items.resize(n);
+    m_Stamps.resize(n, 0);
+    m_Nodes.resize(n * MaxNodes);
+    size_t buckets = 64;
+    while (buckets < n * 2) buckets *= 2;
+    if (buckets != m_Heads.size()) Rehash(buckets);
+}
+
+void SpatialGrid::Rehash(size_t buckets) {
+    m_Heads.assign(buckets, NoNode);
+    for (uint32_t id = 0; id < m_Items.size(); ++id) {
+        const Item& it = m_Items[id];
+        if (it.where != Where::Cells) continue;
+        uint32_t node = id * MaxNodes;
+        for (int32_t ix = it.ix0; ix <= it.ix1; ++ix)
+            for (int32_t iz = it.iz0; iz <= it.iz1; ++iz) Link(node++, ix, iz);
+    }
+}
+
+void SpatialGrid::Link(uint32_t node, int32_t ix, int32_t iz) {
+    Node& n = m_Nodes[node];
+    n.ix = ix;
+    n.iz = iz;
+    int32_t& head = m_Heads[Bucket(ix, iz)];
+    n.prev = NoNode;
+    n.next = head;
+    if (head != NoNode) m_Nodes[static_cast<size_t>(head)].prev = static_cast<int32_t>(node);
+    head = static_cast<int32_t>(node);
+}
+
+void SpatialGrid::Unlink(uint32_t node) {
+    Node& n = m_Nodes[node];
+    if (n.prev != NoNode) m_Nodes[static_cast<size_t>(n.prev)].next = n.next;
+    else m_Heads[Bucket(n.ix, n.iz)] = n.next;
+    if (n.next != NoNode) m_Nodes[static_cast<size_t>(n.next)].prev = n.prev;
+    n.next = n.prev = NoNode;
+}
+
+void SpatialGrid::Detach(uint32_t id) {
+    Item& it = m_Items[id];
+    if (it.where == Where::Cells) {
+        uint32_t node = id * MaxNodes;
+        for (int32_t ix = it.ix0; ix <= it.ix1; ++ix)
+            for (int32_t iz = it.iz0; iz <= it.iz1; ++iz) Unlink(node++);
+    } else if (it.where == Where::Aside) {
+        uint32_t last = m_Aside.back();
+        m_Aside[it.asideAt] = last;
+        m_Items[last].asideAt = it.asideAt;
+        m_Aside.pop_back();
+    }
+    if (it.where != Where::None) --m_Count;
+    it.where = Where::None;
+}
+
+void SpatialGrid::Set(uint32_t id, float minX, float minZ, float maxX, float maxZ) {
+    Grow(id);
+    Item& it = m_Items[id];
+    int32_t ix0, iz0, ix1, iz1;
+    const bool inCells = CellOf(minX, ix0) && CellOf(minZ, iz0) && CellOf(maxX, ix1) && CellOf(maxZ, iz1) &&
+                         ix1 >= ix0 && iz1 >= iz0 && ix1 - ix0 < 2 && iz1 - iz0 < 2;
+    // A point that stays in its cell only needs its bounds updated.
+    if (inCells && it.where == Where::Cells && it.ix0 == ix0 && it.iz0 == iz0 && it.ix1 == ix1 && it.iz1 == iz1) {
+        it.minX = minX, it.minZ = minZ, it.maxX = maxX, it.maxZ = maxZ;
+        return;
+    }
+    Detach(id);
+    it.minX = minX, it.minZ = minZ, it.maxX = maxX, it.maxZ = maxZ;
+    ++m_Count;
+    if (inCells) {
+        it.where = Where::Cells;
+        it.ix0 = ix0, it.iz0 = iz0, it.ix1 = ix1, it.iz1 = iz1;
+        uint32_t node = id * MaxNodes;
+        for (int32_t ix = ix0; ix <= ix1; ++ix)
+            for (int32_t iz = iz0; iz <= iz1; ++iz) Link(node++, ix, iz);
+    } else {
+        it.where = Where::Aside;
+        it.asideAt = static_cast<uint32_t>(m_Aside.size());
+        m_Aside.push_back(id);
+    }
+}
+
+void SpatialGrid::Remove(uint32_t id) {
+    if (Contains(id)) Detach(id);
+}
+
+void SpatialGrid::Clear() {
+    for (uint32_t id = 0; id < m_Items.size(); ++id) m_Items[id].where = Where::None;
+    std::fill(m_Heads.begin(), m_Heads.end(), NoNode);
+    m_Aside.clear();
+    m_Count = 0;
+}
+
+void SpatialGrid::NextStamp() {
+    if (++m_Stamp == 0) {
+        std::fill(m_Stamps.begin(), m_Stamps.end(), 0);
+        m_Stamp = 1;
+    }
+}
+
+bool SpatialGrid::Stamp(uint32_t id) {
+    if (m_Stamps[id] == m_Stamp) return false;
+    m_Stamps[id] = m_Stamp;
+    return true;
+}
+
+bool SpatialGrid::WithinRadius(const Item& it, float x, float z, float radius) const {
+    float dx = std::fmax(std::fmax(it.minX - x, x - it.maxX), 0.0f);
+    float dz = std::fmax(std::fmax(it.minZ - z, z - it.maxZ), 0.0f);
+    return !(dx * dx + dz * dz > radius * radius); // bounds that are not numbers are kept
+}
+
+const std::vector<uint32_t>& SpatialGrid::Query(float x, float z, float radius) {
+    std::vector<uint32_t>& out = m_Found;
+    out.clear();
+    if (m_Count == 0) return out;
+    // The cells looked at reach a little past the radius, so rounding never leaves one out.
+    const float reach = radius + (std::fabs(x) + std::fabs(z) + radius) * 1e-6f + m_CellSize * 1e-4f;
+    int32_t ix0, iz0, ix1, iz1;
+    const bool inCells = CellOf(x - reach, ix0) && CellOf(z - reach, iz0) && CellOf(x + reach, ix1) &&
+                         CellOf(z + reach, iz1);
+    const double cells = inCells ? (static_cast<double>(ix1) - ix0 + 1) * (static_cast<double>(iz1) - iz0 + 1) : 0;
+    if (!inCells || cells > static_cast<double>(4 * m_Count + 64)) {
+        for (uint32_t id = 0; id < m_Items.size(); ++id)
+            if (m_Items[id].where != Where::None && WithinRadius(m_Items[id], x, z, radius)) out.push_back(id);
+        return out;
+    }
+    NextStamp();
+    for (uint32_t id : m_Aside)
+        if (WithinRadius(m_Items[id], x, z, radius)) out.push_back(id);
+    for (int32_t ix = ix0; ix <= ix1; ++ix)
+        for (int32_t iz = iz0; iz <= iz1; ++iz)
+            for (int32_t n = m_Heads[Bucket(ix, iz)]; n != NoNode; n = m_Nodes[static_cast<size_t>(n)].next) {
+                const Node& node = m_Nodes[static_cast<size_t>(n)];
+                if (node.ix != ix || node.iz != iz) continue;
+                uint32_t id = static_cast<uint32_t>(n) / MaxNodes;
+                if (Stamp(id) && WithinRadius(m_Items[id], x, z, radius)) out.push_back(id);
+            }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace engine
