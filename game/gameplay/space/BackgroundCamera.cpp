@@ -31,7 +31,12 @@ void BackgroundCamera::Play(PlayerCombatAircraft* t) {
     if (auto* layer = clouds->gameObject().GetComponent<CloudLayer>()) layer->Scatter();
     for (size_t i = 0; i < clouds->childCount(); ++i) {
         Transform& cloud = clouds->GetChild(i);
-        if (earth) cloud.LookAt(earth->position(), math::Normalized(earth->right()));
+        if (earth) {
+            cloud.LookAt(earth->position(), math::Normalized(earth->right()));
+            // Each turned its own way about the line to the earth (by the golden angle, so neighbours
+            // differ): lined up, the long clouds read as a row of white posts.
+            cloud.RotateLocal(Vector3(0, 0, 1), 137.5f * static_cast<float>(i));
+        }
         cloud.SetLocalScale(cloud.localScale() * Rng().Range(1.0f, 3.0f));
     }
 }
