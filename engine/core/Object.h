@@ -30,14 +30,19 @@ struct TypeInfo {
     }
     // A small number of its own, given on first use, that indexes per-class caches.
     int Id() const {
-        if (m_Id < 0) m_Id = NextId()++;
+        if (m_Id < 0) {
+            m_Id = static_cast<int>(Numbered().size());
+            Numbered().push_back(this);
+        }
         return m_Id;
     }
+    // Every class given a number so far, by number.
+    static const std::vector<const TypeInfo*>& All() { return Numbered(); }
 
 private:
-    static int& NextId() {
-        static int next = 0;
-        return next;
+    static std::vector<const TypeInfo*>& Numbered() {
+        static std::vector<const TypeInfo*> all;
+        return all;
     }
     mutable int m_Id = -1;
 };

@@ -15,13 +15,10 @@ Vector2& Camera::ScreenSize() {
 
 Camera* Camera::Main() {
     if (!Engine::HasCurrent()) return nullptr;
-    Camera* first = nullptr;
-    for (Camera* c : Engine::Current().scene().FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->isMain) return c;
-        if (!first) first = c;
-    }
-    return first;
+    // The first enabled main camera, else the first enabled one, in hierarchy order.
+    const Scene& scene = Engine::Current().scene();
+    if (Camera* main = scene.FindFirst<Camera>([](const Camera& c) { return c.enabled() && c.isMain; })) return main;
+    return scene.FindFirst<Camera>([](const Camera& c) { return c.enabled(); });
 }
 
 float Camera::Aspect() const {

@@ -40,9 +40,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The three repeating steps do nothing here. Reaching one of these tells the scene the class
+    // does not use that step, and the scene stops calling it for every component of the class.
+    virtual void Update() { m_IdleSteps |= IdleUpdate; }
+    virtual void FixedUpdate() { m_IdleSteps |= IdleFixedUpdate; }
+    virtual void LateUpdate() { m_IdleSteps |= IdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -70,7 +72,10 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class TemplatePool;
+    enum : unsigned char { IdleFixedUpdate = 1, IdleUpdate = 2, IdleLateUpdate = 4 };
     GameObject* m_GameObject = nullptr;
+    int m_ClassSlot = -1;   // place in the scene's list of its class; -1 outside a scene
+    unsigned char m_IdleSteps = 0;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_EnabledState = false; // OnEnable has run and the scene drives it

@@ -194,6 +194,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_GameObject = this;
     m_Components.push_back(std::move(component));
+    if (m_Scene) m_Scene->Register(*c);
     if (m_Scene && activeInHierarchy()) {
         c->m_Awoken = true;
         Scene::Guard(c, "Awake", [&] { c->Awake(); });
@@ -219,24 +220,89 @@ bool Component::isActiveAndEnabled() const { return m_EnabledState; }
 Scene::Scene() = default;
 Scene::~Scene() { Clear(); }
 
-void Scene::Guard(const Object* who, const char* step, const std::function<void()>& fn) {
-    if (rethrowExceptions) {
-        fn();
-        return;
-    }
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        std::string where = who ? std::string(who->TypeName()) : std::string("?");
-        if (auto* c = dynamic_cast<const Component*>(who); c && c->HasGameObject())
-            where += " on '" + c->gameObject().name + "'";
-        Log::Error(where + " failed in " + step + ": " + e.what());
-    }
+void Scene::LogFailure(const Object* who, const char* step, const std::exception& e) {
+    std::string where = who ? std::string(who->TypeName()) : std::string("?");
+    if (auto* c = TypeCast<const Component>(who); c && c->HasGameObject())
+        where += " on '" + c->gameObject().name + "'";
+    Log::Error(where + " failed in " + step + ": " + e.what());
 }
 
 void Scene::BindScene(GameObject& object) {
     object.m_Scene = this;
+    for (auto& c : object.m_Components) Register(*c);
     for (auto& child : object.transform().m_Children) BindScene(*child);
+}
+
+// ---------------------------------------------------------------- lists by class
+
+void Scene::Register(Component& c) {
+    if (c.m_ClassSlot >= 0) return;
+    const size_t id = static_cast<size_t>(c.GetType().Id());
+    if (id >= m_ByClass.size()) m_ByClass.resize(id + 1);
+    c.m_ClassSlot = static_cast<int>(m_ByClass[id].size());
+    m_ByClass[id].push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+    if (c.m_ClassSlot < 0) return;
+    auto& list = m_ByClass[static_cast<size_t>(c.GetType().Id())];
+    Component* last = list.back();
+    list[static_cast<size_t>(c.m_ClassSlot)] = last;
+    last->m_ClassSlot = c.m_ClassSlot;
+    list.pop_back();
+    c.m_ClassSlot = -1;
+}
+
+void Scene::UnregisterTree(GameObject& object) {
+    for (auto& c : object.m_Components) Unregister(*c);
+    for (auto& child : object.transform().m_Children) UnregisterTree(*child);
+}
+
+const std::vector<int>& Scene::ClassesOf(const TypeInfo& type) const {
+    const size_t asked = static_cast<size_t>(type.Id());
+    if (asked >= m_ClassSets.size()) m_ClassSets.resize(asked + 1);
+    ClassSet& set = m_ClassSets[asked];
+    const auto& all = TypeInfo::All();
+    for (; set.scanned < all.size(); ++set.scanned)
+        if (all[set.scanned]->IsA(type)) set.ids.push_back(static_cast<int>(set.scanned));
+    return set.ids;
+}
+
+size_t Scene::CountOf(const std::vector<int>& classes) const {
+    size_t n = 0;
+    for (int id : classes)
+        if (static_cast<size_t>(id) < m_ByClass.size()) n += m_ByClass[static_cast<size_t>(id)].size();
+    return n;
+}
+
+bool Scene::Precedes(const Component& a, const Component& b) const {
+    if (&a == &b) return false;
+    const GameObject* ga = &a.gameObject();
+    const GameObject* gb = &b.gameObject();
+    if (ga == gb) {
+        for (auto& c : ga->m_Components) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    m_PathA.clear();
+    m_PathB.clear();
+    for (const GameObject* g = ga; g; g = g->Parent()) m_PathA.push_back(g);
+    for (const GameObject* g = gb; g; g = g->Parent()) m_PathB.push_back(g);
+    // From the roots down to where the two paths part.
+    size_t i = m_PathA.size(), j = m_PathB.size();
+    while (i > 0 && j > 0 && m_PathA[i - 1] == m_PathB[j - 1]) --i, --j;
+    if (i == 0) return true; // a's object holds b's: its own components come first
+    if (j == 0) return false;
+    const GameObject* x = m_PathA[i - 1];
+    const GameObject* y = m_PathB[j - 1];
+    const auto& siblings = i < m_PathA.size() ? m_PathA[i]->transform().m_Children : m_Roots;
+    for (auto& g : siblings) {
+        if (g.get() == x) return true;
+        if (g.get() == y) return false;
+    }
+    return false;
 }
 
 void Scene::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
@@ -368,6 +434,45 @@ void Scene::DeactivateHierarchy(GameObject& object) {
         if (children[i]->m_ActiveSelf) DeactivateHierarchy(*children[i]);
 }
 
+unsigned char Scene::IdleBit(Step s) {
+    switch (s) {
+    case FixedUpdateStep: return Component::IdleFixedUpdate;
+    case UpdateStep: return Component::IdleUpdate;
+    case LateUpdateStep: return Component::IdleLateUpdate;
+    }
+    return 0;
+}
+
+// What a class does not use is known once one of its components reached the base step; a class
+// that shares its base's type description is judged component by component.
+unsigned char Scene::IdleSteps(const Component& c) const {
+    const TypeInfo& type = c.GetType();
+    if (type.cppType != &typeid(c)) return c.m_IdleSteps;
+    const size_t id = static_cast<size_t>(type.Id());
+    return static_cast<unsigned char>(c.m_IdleSteps | (id < m_IdleByClass.size() ? m_IdleByClass[id] : 0));
+}
+
+void Scene::NoteIdle(const Component& c) {
+    const TypeInfo& type = c.GetType();
+    if (type.cppType != &typeid(c)) return;
+    const size_t id = static_cast<size_t>(type.Id());
+    if (id >= m_IdleByClass.size()) m_IdleByClass.resize(id + 1, 0);
+    m_IdleByClass[id] |= c.m_IdleSteps;
+}
+
+// Into the run order and the lists of the steps it uses: after everything of a smaller or equal
+// execution order, so equal orders run in activation order.
+void Scene::Insert(Component& c) {
+    auto later = [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    m_Behaviours.insert(std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), &c, later), &c);
+    const unsigned char idle = IdleSteps(c);
+    for (Step s : {FixedUpdateStep, UpdateStep, LateUpdateStep}) {
+        if (idle & IdleBit(s)) continue;
+        auto& items = m_Steps[s].items;
+        items.insert(std::upper_bound(items.begin(), items.end(), &c, later), &c);
+    }
+}
+
 void Scene::EnableComponent(Component& c) {
     if (c.m_EnabledState) return;
     c.m_EnabledState = true;
@@ -375,10 +480,7 @@ void Scene::EnableComponent(Component& c) {
     if (m_Iterating > 0) m_Pending.push_back(&c);
     else {
         Compact();
-        auto pos = std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), &c, [](Component* a, Component* b) {
-            return a->ExecutionOrder() < b->ExecutionOrder();
-        });
-        m_Behaviours.insert(pos, &c);
+        Insert(c);
     }
     if (!c.m_Started) m_StartQueue.push_back(&c);
     Guard(&c, "OnEnable", [&] { c.OnEnable(); });
@@ -397,6 +499,13 @@ void Scene::Forget(Component& c) {
         *it = nullptr;
         m_Holes = true;
     }
+    for (StepList& list : m_Steps) {
+        auto at = std::find(list.items.begin(), list.items.end(), &c);
+        if (at != list.items.end()) {
+            *at = nullptr;
+            list.holes = true;
+        }
+    }
     std::erase(m_Pending, &c);
     std::erase(m_StartQueue, &c);
     Compact();
@@ -409,20 +518,19 @@ void Scene::MergePending() {
     std::vector<Component*> pending = std::move(m_PendingSpare);
     pending.clear();
     pending.swap(m_Pending);
-    for (Component* c : pending) {
-        auto pos = std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), c, [](Component* a, Component* b) {
-            return a->ExecutionOrder() < b->ExecutionOrder();
-        });
-        m_Behaviours.insert(pos, c);
-    }
+    for (Component* c : pending) Insert(*c);
     pending.clear();
     if (pending.capacity() > m_PendingSpare.capacity()) m_PendingSpare = std::move(pending);
 }
 
 void Scene::Compact() {
-    if (m_Iterating > 0 || !m_Holes) return;
-    std::erase(m_Behaviours, nullptr);
+    if (m_Iterating > 0) return;
+    if (m_Holes) std::erase(m_Behaviours, nullptr);
     m_Holes = false;
+    for (StepList& list : m_Steps) {
+        if (list.holes) std::erase(list.items, nullptr);
+        list.holes = false;
+    }
 }
 
 void Scene::RunStarts() {
@@ -452,15 +560,22 @@ void Scene::RunStarts() {
     }
 }
 
-template <class Fn> void Scene::RunPhase(Fn&& call, const char* step) {
+template <class Fn>
+void Scene::RunPhase(std::vector<Component*>& list, bool& holes, Fn&& call, const char* step, unsigned char idleBit) {
     RunStarts();
     MergePending();
     ++m_Iterating;
-    const size_t n = m_Behaviours.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
+        Component* c = list[i];
         if (!c) continue;
         Guard(c, step, [&] { call(*c); });
+        // It reached the base step, which does nothing: its class does not use this step.
+        if (idleBit && i < list.size() && list[i] == c && (c->m_IdleSteps & idleBit)) {
+            NoteIdle(*c);
+            list[i] = nullptr;
+            holes = true;
+        }
     }
     --m_Iterating;
     Compact();
@@ -468,19 +583,24 @@ template <class Fn> void Scene::RunPhase(Fn&& call, const char* step) {
 }
 
 void Scene::RunFixedUpdate() {
-    RunPhase([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+    StepList& s = m_Steps[FixedUpdateStep];
+    RunPhase(s.items, s.holes, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate", Component::IdleFixedUpdate);
 }
 void Scene::RunUpdate() {
-    RunPhase([](Component& c) { c.Update(); }, "Update");
+    StepList& s = m_Steps[UpdateStep];
+    RunPhase(s.items, s.holes, [](Component& c) { c.Update(); }, "Update", Component::IdleUpdate);
 }
 void Scene::RunLateUpdate() {
-    RunPhase([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    StepList& s = m_Steps[LateUpdateStep];
+    RunPhase(s.items, s.holes, [](Component& c) { c.LateUpdate(); }, "LateUpdate", Component::IdleLateUpdate);
 }
 void Scene::BroadcastFocus(bool hasFocus) {
-    RunPhase([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); }, "OnApplicationFocus");
+    RunPhase(m_Behaviours, m_Holes, [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); },
+             "OnApplicationFocus", 0);
 }
 void Scene::BroadcastPause(bool paused) {
-    RunPhase([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
+    RunPhase(m_Behaviours, m_Holes, [paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause",
+             0);
 }
 void Scene::ForEachActive(const std::function<void(Component&)>& fn) {
     MergePending();
@@ -530,6 +650,7 @@ void Scene::DestroyNow(GameObject& object) {
     auto& list = parent ? parent->m_Children : m_Roots;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
     if (it != list.end()) {
+        UnregisterTree(object);
         std::unique_ptr<GameObject> doomed = std::move(*it);
         list.erase(it);
         // A pooled copy is kept for the next spawn of its template rather than freed.
@@ -563,6 +684,7 @@ void Scene::ProcessDestroys(float now) {
                 if (c->m_EnabledState) DisableComponent(*c);
                 Forget(*c);
                 if (c->m_Awoken) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+                Unregister(*c);
                 std::erase_if(owner.m_Components, [&](auto& p) { return p.get() == c; });
             }
         }
@@ -578,6 +700,7 @@ void Scene::Clear() {
     m_Pool.Clear();
     m_Destroys.clear();
     m_Behaviours.clear();
+    for (StepList& list : m_Steps) list.items.clear();
     m_Pending.clear();
     m_StartQueue.clear();
 }

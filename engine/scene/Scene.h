@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <exception>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,14 +43,62 @@ public:
 
     // First active and enabled component of class T, searching roots in order, depth first.
     template <class T> T* FindObjectOfType() const {
-        for (auto& root : m_Roots)
-            if (T* t = FindIn<T>(*root)) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) return FindFirst<T>([](const T& t) { return t.enabled(); });
+        else {
+            auto enabled = [](const Component& c) { return c.enabled(); };
+            for (auto& root : m_Roots)
+                if (T* t = ScanFirst<T>(*root, enabled)) return t;
+            return nullptr;
+        }
     }
+    // Every component of class T on an active object, enabled or not, in hierarchy order.
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& root : m_Roots) root->GetComponentsInChildren<T>(out, false);
+        if constexpr (std::is_base_of_v<Component, T>) FindAll<T>(out, [](const T&) { return true; });
+        else
+            for (auto& root : m_Roots) root->GetComponentsInChildren<T>(out, false);
         return out;
+    }
+    // The first component of class T on an active object that `accept` takes, in hierarchy order
+    // (roots in order, an object's components before its children's).
+    template <class T, class Accept> T* FindFirst(Accept&& accept) const {
+        static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (detail::DeclaresType<T>) {
+            const std::vector<int>& classes = ClassesOf(T::StaticType());
+            if (CountOf(classes) <= ListedSearchLimit) {
+                Component* best = nullptr;
+                for (int id : classes)
+                    for (Component* c : ClassList(id))
+                        if (c->gameObject().activeInHierarchy() && accept(*static_cast<const T*>(c)) &&
+                            (!best || Precedes(*c, *best)))
+                            best = c;
+                return static_cast<T*>(best);
+            }
+        }
+        auto test = [&](const Component& c) { return accept(*TypeCast<const T>(&c)); };
+        for (auto& root : m_Roots)
+            if (T* t = ScanFirst<T>(*root, test)) return t;
+        return nullptr;
+    }
+    // Every component of class T on an active object that `accept` takes, in hierarchy order.
+    template <class T, class Accept> void FindAll(std::vector<T*>& out, Accept&& accept) const {
+        static_assert(std::is_base_of_v<Component, T>);
+        out.clear();
+        if constexpr (detail::DeclaresType<T>) {
+            const std::vector<int>& classes = ClassesOf(T::StaticType());
+            if (CountOf(classes) <= ListedSearchLimit) {
+                for (int id : classes)
+                    for (Component* c : ClassList(id)) {
+                        if (!c->gameObject().activeInHierarchy() || !accept(*static_cast<const T*>(c))) continue;
+                        // Few enough to keep in order as they come.
+                        size_t at = out.size();
+                        while (at > 0 && Precedes(*c, *out[at - 1])) --at;
+                        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), static_cast<T*>(c));
+                    }
+                return;
+            }
+        }
+        for (auto& root : m_Roots) ScanAll<T>(*root, out, accept);
     }
     GameObject* Find(const std::string& name) const;
 
@@ -75,20 +126,67 @@ public:
 
     // Runs one lifecycle call with the engine's error policy: an exception is logged with the
     // component and the step named, unless `rethrow` is set (tests).
-    static void Guard(const Object* who, const char* step, const std::function<void()>& fn);
+    template <class Fn> static void Guard(const Object* who, const char* step, Fn&& fn) {
+        if (rethrowExceptions) {
+            fn();
+            return;
+        }
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogFailure(who, step, e);
+        }
+    }
     static bool rethrowExceptions;
 
+    // Whether component a comes before b in hierarchy order (both in this scene).
+    bool Precedes(const Component& a, const Component& b) const;
+
 private:
-    template <class T> static T* FindIn(const GameObject& g) {
-        if (!g.activeInHierarchy()) return nullptr;
+    // Searches by class go through the lists of the classes asked for while they hold at most this
+    // many components (ordering them costs a walk up the hierarchy each); beyond, the scene is scanned.
+    static constexpr size_t ListedSearchLimit = 64;
+
+    // The scans the lists stand in for. Roots are active when they are in the scene and active
+    // themselves; below them an inactive object hides its subtree.
+    template <class T, class Accept> static T* ScanFirst(const GameObject& root, Accept& accept) {
+        if (!root.activeInHierarchy()) return nullptr;
+        return ScanFirstBelow<T>(root, accept);
+    }
+    template <class T, class Accept> static T* ScanFirstBelow(const GameObject& g, Accept& accept) {
         for (auto& c : g.Components())
             if (auto* t = TypeCast<T>(c.get()))
-                if (c->enabled()) return t;
+                if (accept(*c)) return t;
         for (auto& child : g.transform().m_Children)
-            if (T* t = FindIn<T>(*child)) return t;
+            if (child->activeSelf())
+                if (T* t = ScanFirstBelow<T>(*child, accept)) return t;
         return nullptr;
     }
-    template <class Fn> void RunPhase(Fn&& call, const char* step);
+    template <class T, class Accept> static void ScanAll(const GameObject& root, std::vector<T*>& out, Accept& accept) {
+        if (!root.activeInHierarchy()) return;
+        ScanAllBelow<T>(root, out, accept);
+    }
+    template <class T, class Accept>
+    static void ScanAllBelow(const GameObject& g, std::vector<T*>& out, Accept& accept) {
+        for (auto& c : g.Components())
+            if (auto* t = TypeCast<T>(c.get()))
+                if (accept(*t)) out.push_back(t);
+        for (auto& child : g.transform().m_Children)
+            if (child->activeSelf()) ScanAllBelow<T>(*child, out, accept);
+    }
+
+    // The repeating steps each keep the components that use them, in the order of m_Behaviours.
+    struct StepList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    enum Step { FixedUpdateStep = 0, UpdateStep = 1, LateUpdateStep = 2 };
+    static unsigned char IdleBit(Step s);
+    unsigned char IdleSteps(const Component& c) const;
+    void NoteIdle(const Component& c);
+    template <class Fn> void RunPhase(std::vector<Component*>& list, bool& holes, Fn&& call, const char* step,
+                                      unsigned char idleBit);
+    void Insert(Component& c);
     void MergePending();
     void Compact();
     void Forget(Component& c);
@@ -96,15 +194,38 @@ private:
     void CallDestroy(GameObject& object);
     void Attach(std::unique_ptr<GameObject> object, Transform* parent);
     void BindScene(GameObject& object);
+    static void LogFailure(const Object* who, const char* step, const std::exception& e);
+
+    // Every component of the scene's objects, listed by its class (active or not, in no order).
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void UnregisterTree(GameObject& object);
+    // The numbers of the classes that are `type` or derive from it.
+    const std::vector<int>& ClassesOf(const TypeInfo& type) const;
+    size_t CountOf(const std::vector<int>& classes) const;
+    const std::vector<Component*>& ClassList(int id) const {
+        static const std::vector<Component*> none;
+        return static_cast<size_t>(id) < m_ByClass.size() ? m_ByClass[static_cast<size_t>(id)] : none;
+    }
 
     std::vector<std::unique_ptr<GameObject>> m_Roots;
     std::vector<Component*> m_Behaviours; // ordered by execution order, then activation
     std::vector<Component*> m_Pending;    // activated while a step was running
     std::vector<Component*> m_PendingSpare;
     std::vector<Component*> m_StartQueue;
+    StepList m_Steps[3];
+    std::vector<unsigned char> m_IdleByClass; // by class number: the steps the class leaves alone
     int m_Iterating = 0;
     bool m_Holes = false;
     long m_Serial = 0;
+
+    std::vector<std::vector<Component*>> m_ByClass; // by class number
+    struct ClassSet {
+        size_t scanned = 0; // classes numbered so far that were tested
+        std::vector<int> ids;
+    };
+    mutable std::vector<ClassSet> m_ClassSets; // by the number of the class asked for
+    mutable std::vector<const GameObject*> m_PathA, m_PathB;
 
     struct PendingDestroy {
         Ref<GameObject> object;
@@ -120,6 +241,7 @@ private:
 
     friend class Component;
     friend class Transform;
+    friend class GameObject;
 };
 
 } // namespace engine

@@ -66,9 +66,7 @@ std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
 }
 
 void Canvas::RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
-    out.clear();
-    for (auto& root : scene.Roots()) root->GetComponentsInChildren<Canvas>(out, false);
-    std::erase_if(out, [](Canvas* c) { return !c->enabled() || !c->isRootCanvas(); });
+    scene.FindAll<Canvas>(out, [](const Canvas& c) { return c.enabled() && c.isRootCanvas(); });
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }
 

@@ -30,11 +30,16 @@ RectTransform::Rect RectTransform::ParentRect() const {
 }
 
 RectTransform::Rect RectTransform::rect() const {
-    if (IsCanvasRoot()) {
-        Vector2 s = Canvas::ScreenSizeInCanvasUnits(gameObject().GetComponent<Canvas>());
-        return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
-    }
-    Rect p = ParentRect();
+    if (IsCanvasRoot()) return CanvasRect();
+    return RectIn(ParentRect());
+}
+
+RectTransform::Rect RectTransform::CanvasRect() const {
+    Vector2 s = Canvas::ScreenSizeInCanvasUnits(gameObject().GetComponent<Canvas>());
+    return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
+}
+
+RectTransform::Rect RectTransform::RectIn(const Rect& p) const {
     Vector2 size = (anchorMax - anchorMin) * p.size() + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -72,9 +77,7 @@ void RectTransform::SetPivot(Vector2 p) {
     Refresh();
 }
 
-void RectTransform::PlaceSelf() {
-    if (IsCanvasRoot()) return; // the canvas places itself over the screen
-    Rect p = ParentRect();
+void RectTransform::PlaceIn(const Rect& p) {
     Vector2 aMin = p.min() + anchorMin * p.size();
     Vector2 aMax = p.min() + anchorMax * p.size();
     Vector2 reference = aMin + (aMax - aMin) * pivot;
@@ -83,10 +86,18 @@ void RectTransform::PlaceSelf() {
     transform().SetLocalPosition({at.x, at.y, lp.z});
 }
 
-void RectTransform::Refresh() {
-    PlaceSelf();
+void RectTransform::Refresh() { RefreshWithin(ParentRect()); }
+
+// Top down, each rectangle worked out once and handed to its children as their parent's.
+void RectTransform::RefreshWithin(const Rect& parent) {
+    Rect own;
+    if (IsCanvasRoot()) own = CanvasRect(); // the canvas places itself over the screen
+    else {
+        PlaceIn(parent);
+        own = RectIn(parent);
+    }
     for (size_t i = 0; i < transform().childCount(); ++i)
-        if (auto* child = transform().GetChild(i).gameObject().GetComponent<RectTransform>()) child->Refresh();
+        if (auto* child = transform().GetChild(i).gameObject().GetComponent<RectTransform>()) child->RefreshWithin(own);
 }
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {

@@ -74,7 +74,13 @@ public:
 
 private:
     bool IsCanvasRoot() const;
-    void PlaceSelf();
+    // Its rectangle when it is a root canvas's: the screen in canvas units.
+    Rect CanvasRect() const;
+    // Its rectangle inside a parent rectangle `p`.
+    Rect RectIn(const Rect& p) const;
+    // Places the transform at the pivot inside the parent rectangle `p`.
+    void PlaceIn(const Rect& p);
+    void RefreshWithin(const Rect& parent);
 };
 
 } // namespace engine
