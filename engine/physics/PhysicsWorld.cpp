@@ -182,6 +182,11 @@ void PhysicsWorld::Deliver(Collider& to, Collider& other) {
 void PhysicsWorld::Step(float /*dt*/) {
     ++m_Steps;
     m_Proxies.clear();
+    // A contact needs a trigger: with none in the world (no shot in flight) there is nothing to place.
+    if (std::none_of(m_Colliders.begin(), m_Colliders.end(), [](const Collider* c) { return c->isTrigger; })) {
+        m_Contacts.clear();
+        return;
+    }
     for (Collider* c : m_Colliders)
         m_Proxies.push_back({c, c->m_Id, c->layer(), c->isTrigger, &c->gameObject(), WorldShape::Of(*c)});
 

@@ -107,9 +107,13 @@ public:
     // Links `w` to this transform (a link already on a transform is moved here); Unwatch takes it off.
     void Watch(TransformWatch& w);
     static void Unwatch(TransformWatch& w);
+    // Counts the pose writes to every transform: what was worked out from positions while it stood
+    // still still holds.
+    static uint64_t PoseWrites() { return s_PoseWrites; }
 
 private:
     void Touched() {
+        ++s_PoseWrites;
         for (TransformWatch* w = m_Watches; w; w = w->next) w->watcher->TransformChanged(w->key);
     }
 
@@ -123,6 +127,7 @@ private:
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1};
     TransformWatch* m_Watches = nullptr;
+    static inline uint64_t s_PoseWrites = 0;
 };
 
 } // namespace engine

@@ -133,11 +133,17 @@ void EnemyCombatAircraft::FollowTargetLogic() {
     Aircraft* t = target.get();
     if (player && t) {
         const float dt = Time().fixedDeltaTime;
-        Vector3 middle = (player->transform().position() + t->transform().position()) * 0.5f;
-        Vector3 g = math::Normalized(middle - transform().position());
-        direction = math::MoveTowards(direction, g, dt);
+        // A routine subscribed more than once runs again with nothing moved in between: the bearing
+        // and the distance of the last run still hold.
+        FollowBearing& b = m_FollowBearing;
+        if (b.poseWrites != Transform::PoseWrites() || b.player != player || b.target != t) {
+            const Vector3 own = transform().position(), at = t->transform().position();
+            Vector3 middle = (player->transform().position() + at) * 0.5f;
+            b = {Transform::PoseWrites(), player, t, math::Normalized(middle - own), glm::distance(own, at)};
+        }
+        direction = math::MoveTowards(direction, b.toMiddle, dt);
         direction.y = 0;
-        if (glm::distance(transform().position(), t->transform().position()) > GunRange) {
+        if (b.distance > GunRange) {
             StopGunLaunch();
             int n = Rng().Range(200, 500);
             if (m_FrameCount % 500 == n) MissleLaunch();

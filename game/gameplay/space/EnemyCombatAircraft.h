@@ -83,6 +83,14 @@ private:
     Vector3 m_CurrentTarget{0};
     Ref<PlayerCombatAircraft> m_Player;
     int m_FrameCount = 0;
+    struct FollowBearing {
+        uint64_t poseWrites = ~uint64_t{0};
+        const void* player = nullptr;
+        const void* target = nullptr;
+        Vector3 toMiddle{0}; // unit vector toward the middle of the player and the target
+        float distance = 0;  // to the target
+    };
+    FollowBearing m_FollowBearing;
     Ref<Component> m_EnemyInfo;
     FieldEdge m_FieldEdge;
 };

@@ -178,6 +178,22 @@ TEST_F(PhysicsTest, ATriggerContactIsToldToBothObjectsOnceWhenItBegins) {
     EXPECT_EQ(Touches::Log().size(), 4u); // a second contact after separating
 }
 
+TEST_F(PhysicsTest, AContactEndsWhileNoTriggerIsLeftAndBeginsAgainWithOne) {
+    auto* shot = Sphere("Shot", {0, 0, 0}, 1, true);
+    Sphere("Hull", {0.5f, 0, 0}, 1, false);
+    Frames(1);
+    EXPECT_EQ(Touches::Log(), (Names_{"Shot>Hull", "Hull>Shot"}));
+    // Without a trigger in the world the touching pair is no contact...
+    shot->GetComponent<SphereCollider>()->isTrigger = false;
+    Frames(2);
+    EXPECT_EQ(world().ContactCount(), 0u);
+    // ...so becoming a trigger again, still touching, begins a new one.
+    shot->GetComponent<SphereCollider>()->isTrigger = true;
+    Frames(1);
+    EXPECT_EQ(Touches::Log(), (Names_{"Shot>Hull", "Hull>Shot", "Shot>Hull", "Hull>Shot"}));
+    EXPECT_EQ(world().ContactCount(), 1u);
+}
+
 TEST_F(PhysicsTest, SolidCollidersAloneReportNothingAndIgnoredLayersStaySilent) {
     Sphere("Hull", {0, 0, 0}, 1, false);
     Sphere("Hull2", {0.5f, 0, 0}, 1, false);
