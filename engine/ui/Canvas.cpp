@@ -67,7 +67,9 @@ std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
 
 void Canvas::RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     scene.FindAll<Canvas>(out, [](const Canvas& c) { return c.enabled() && c.isRootCanvas(); });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Asked every frame and nearly always in order already; the stable sort would take a buffer each time.
+    auto before = [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; };
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::stable_sort(out.begin(), out.end(), before);
 }
 
 namespace {

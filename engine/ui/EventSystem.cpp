@@ -152,9 +152,14 @@ void EventSystem::Update() {
     if (current() != this) return; // one event system serves the scene
     Canvas::RootCanvases(engine.scene(), m_Canvases);
     for (Canvas* c : m_Canvases) c->UpdateCanvas();
-    // Copy: a handler may load a scene or otherwise touch the input.
-    std::vector<PointerEvent> events = engine.input().Pointers();
+    // Copy: a handler may load a scene or otherwise touch the input. The copy's buffer is kept
+    // between frames (outside this system, which a handler may destroy), so a held touch allocates nothing.
+    static std::vector<PointerEvent> spare;
+    std::vector<PointerEvent> events = std::move(spare);
+    events.assign(engine.input().Pointers().begin(), engine.input().Pointers().end());
     for (const PointerEvent& e : events) ProcessPointer(e);
+    events.clear();
+    if (events.capacity() > spare.capacity()) spare = std::move(events);
 }
 
 void EventSystem::OnDisable() {

@@ -9,8 +9,14 @@
 namespace skyace {
 
 std::string DescribeObject(const Component* c) {
-    if (!c || !c->IsAlive() || !c->HasGameObject()) return "null";
-    return c->gameObject().name + " (" + c->TypeName() + ")";
+    std::string out;
+    return DescribeObject(out, "", c);
+}
+
+const std::string& DescribeObject(std::string& out, std::string_view prefix, const Component* c) {
+    out.assign(prefix);
+    if (!c || !c->IsAlive() || !c->HasGameObject()) return out.append("null");
+    return out.append(c->gameObject().name).append(" (").append(c->TypeName()).append(")");
 }
 
 void Aircraft::Initialize() {

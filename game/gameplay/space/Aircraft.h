@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "game/core/CoreBehaviour.h"
 #include "game/gameplay/space/SpaceInterfaces.h"
@@ -93,5 +94,8 @@ private:
 
 // The text form of a component in log lines: "name (Type)", or "null".
 std::string DescribeObject(const Component* c);
+// The same, written after `prefix` into `out` (a buffer kept by the caller, so a log line of every
+// target change allocates nothing once it has grown).
+const std::string& DescribeObject(std::string& out, std::string_view prefix, const Component* c);
 
 } // namespace skyace

@@ -14,6 +14,8 @@ namespace {
 template <class T> T* NearestUp(GameObject& go) { return go.GetComponentInParent<T>(true); }
 } // namespace
 
+std::vector<engine::Collider*> Missle::targets;
+
 void Missle::Initialize() {
     Weapon::Initialize();
     m_Owner = Ref<CombatAircraft>(GetComponentInParent<CombatAircraft>(true));
@@ -28,9 +30,6 @@ float Missle::GetSpeed() const {
 void Missle::Launch(Vector3 direction) {
     if (m_IsMoved) return;
     m_Damageables.clear();
-    // The proximity buffers grow here, at the launch, not in the middle of the flight.
-    m_Damageables.reserve(8);
-    targets.reserve(16);
     if (GameObject* tail = missleSettings.tailEffect.get()) tail->SetActive(true);
     m_IsMoved = true;
     m_Direction = direction;

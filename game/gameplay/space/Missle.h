@@ -75,7 +75,8 @@ private:
     float nearDistance = 0;
     ISpaceObject* target = nullptr; // scratch of the proximity step
     Ref<ISpaceObject> focusedTarget;
-    std::vector<engine::Collider*> targets;
+    // Result of the last proximity query: filled and read within one step, so every missile shares it.
+    static std::vector<engine::Collider*> targets;
     Ref<CombatAircraft> m_Owner;
     float m_OwnerSpeed = 0; // the owner's last speed: a missile outlives its owner
     Vector3 m_Direction{0};

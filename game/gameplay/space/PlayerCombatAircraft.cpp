@@ -79,7 +79,7 @@ void PlayerCombatAircraft::ApplyImpact(const IWeaponInfo& w) {
 }
 
 void PlayerCombatAircraft::ApplyTarget(Aircraft* t) {
-    Log::Info("Apply " + DescribeObject(t));
+    Log::Info(DescribeObject(m_LogLine, "Apply ", t));
     target = Ref<Aircraft>(t);
     if (gunSlot)
         if (auto* gun = engine::TypeCast<Gun>(gunSlot->GetWeapon())) gun->ApplyTarget(t);
@@ -87,7 +87,7 @@ void PlayerCombatAircraft::ApplyTarget(Aircraft* t) {
 }
 
 void PlayerCombatAircraft::CancelTarget() {
-    Log::Info("Cancel " + DescribeObject(target.get()));
+    Log::Info(DescribeObject(m_LogLine, "Cancel ", target.get()));
     target.Reset();
     if (IPlayerMarker* marker = userInterface()) marker->CancelTarget();
 }

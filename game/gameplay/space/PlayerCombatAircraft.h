@@ -55,6 +55,7 @@ public:
 private:
     Ref<engine::CameraRig> m_CameraRig;
     Ref<Component> m_UserInterface;
+    std::string m_LogLine; // the target log lines, written in place
 };
 
 } // namespace skyace
