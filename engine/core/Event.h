@@ -92,6 +92,9 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
+    // Room for `n` handlers, so a list that grows during a fight does so when it is made.
+    void Reserve(size_t n) { m_Handlers.reserve(n); }
+
     bool Empty() const {
         for (auto& h : m_Handlers)
             if (h.live) return false;

@@ -58,8 +58,13 @@ bool TemplatePool::SameShape(const GameObject& original, const GameObject& copy)
 }
 
 void TemplatePool::Retire(GameObject& copy) {
-    // The transform shares its object's life.
+    // The transform shares its object's life. What watches it hears that it is gone, as for a
+    // destroyed one.
     copy.Retire();
+    while (TransformWatch* w = copy.m_Transform.m_Watches) {
+        Transform::Unwatch(*w);
+        w->watcher->TransformGone(w->key);
+    }
     copy.m_Scene = nullptr;
     for (auto& c : copy.m_Components) c->Retire();
     for (auto& child : copy.m_Transform.m_Children) Retire(*child);

@@ -326,3 +326,26 @@ TEST_F(TemplatePoolTest, EngineComponentsComeBackAsNewAfterALife) {
     EXPECT_FALSE(alive);
     EXPECT_EQ(pool().KeptCount(*effect), 1u);
 }
+
+// What indexes positions watches transforms; a kept copy is gone for it, as a destroyed one is.
+TEST_F(TemplatePoolTest, AKeptCopysTransformTellsItsWatchersItIsGone) {
+    struct Watcher : TransformWatcher {
+        int changes = 0, gone = 0;
+        void TransformChanged(uint32_t) override { ++changes; }
+        void TransformGone(uint32_t) override { ++gone; }
+    } watcher;
+    TransformWatch watch;
+    watch.watcher = &watcher;
+    GameObject* g = SpawnShot();
+    g->transform().Watch(watch);
+    g->transform().SetPosition({5, 0, 5});
+    EXPECT_EQ(watcher.changes, 1);
+    DestroyNow(g);
+    ASSERT_EQ(pool().KeptCount(*m_Template), 1u);
+    EXPECT_EQ(watcher.gone, 1);
+    EXPECT_EQ(watch.target, nullptr);
+    GameObject* again = SpawnShot();
+    ASSERT_EQ(again, g);
+    again->transform().SetPosition({1, 0, 1});
+    EXPECT_EQ(watcher.changes, 1) << "the new life still reports to the last life's watcher";
+}

@@ -24,6 +24,9 @@ void EnemyCombatAircraft::Initialize() {
 }
 
 void EnemyCombatAircraft::Start() {
+    // Every switch from one target straight to another subscribes one more follow step; the room is
+    // made here rather than in the middle of the fight.
+    onFixedUpdate().Reserve(32);
     m_Player = Ref<PlayerCombatAircraft>(Entities().Get<PlayerCombatAircraft>());
     onFixedUpdate().Add(this, &EnemyCombatAircraft::RandomMoveLogic);
     onFixedUpdate().Add(this, &EnemyCombatAircraft::AvoidHandler);
