@@ -194,6 +194,7 @@ void JsonReadReflector::Field(const char* name, Curve& v) {
         const auto& a = out[i > 0 ? i - 1 : i];
         const auto& b = out[i + 1 < out.size() ? i + 1 : i];
         float slope = b.time != a.time ? (b.value - a.value) / (b.time - a.time) : 0.0f;
+        if (!std::isfinite(slope)) slope = 0.0f; // keys a hair apart: a step, not an infinite tangent
         out[i].inTangent = out[i].outTangent = slope;
     }
     v = Curve(std::move(out));
