@@ -24,7 +24,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/GamepadShortcut.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReferenceFrame.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -42,6 +44,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<ParticleSystem>();
     types.Register<Canvas>();
     types.Register<RectTransform>();
+    types.Register<ReferenceFrame>();
     types.Register<AudioClip>();
     types.Register<AudioListener>();
     types.Register<AudioSource>();
@@ -65,6 +68,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
     types.Register<ContentSizeFitter>();
     types.Register<LayoutElement>();
     types.Register<EventSystem>();
+    types.Register<GamepadShortcut>().Method("Press", &GamepadShortcut::Press);
     types.Register<AnimationController>();
     types.Register<sdk::PublisherKit>();
 }

@@ -74,6 +74,17 @@ def button(target, component, method, argument=None):
     return {"type": "Button", "onClick": [b]}
 
 
+def portrait_frame(span_width=False):
+    """Keeps the portrait layout whole in any window: centred with bars beside it in a wide window
+    (or, spanning the width, with the panels centred over the whole window), taller in a tall one."""
+    return {"type": "ReferenceFrame", "referenceSize": [1080, 1920], "spanWidth": span_width, "spanHeight": True}
+
+
+def pad(name):
+    """A game controller's button (A, B, Y, Start...) that presses the element it sits on."""
+    return {"type": "GamepadShortcut", "button": name}
+
+
 def label(name, value, size, rt, color=WHITE, align=4, id=None):
     return node(name, rt, [text(value, size, color, align)], id=id)
 
@@ -178,7 +189,7 @@ def start_view():
         {"type": "StartView", "m_GetMoney": {"ref": "getMoney"},
          "tabSettings": dict(bars_settings("start"), missleSlots=[{"ref": "slot%d" % i, "component": "SlotShopItem"}
                                                                   for i in range(4)])},
-        {"type": "CanvasGroup"}], [
+        {"type": "CanvasGroup"}, portrait_frame()], [
         preview_camera(),
         preview((0, 390), (1000, 560), 0.58, 7),
         label("Title", "SKY ACE", 110, rect((0.5, 1), (0.5, 1), (0, -170), (1000, 140), (0.5, 1)), ORANGE),
@@ -196,13 +207,14 @@ def start_view():
         node("Actions", rect((0.5, 0), (0.5, 0), (0, 315), (1000, 150), (0.5, 0)),
              [{"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": 4, "childForceExpandWidth": False,
                "childForceExpandHeight": False}],
-             [node("Shop", rect(size=(450, 150)), [image(BLUE, "UI/Rounded", True), button("root", "StartView", "Shop")],
+             [node("Shop", rect(size=(450, 150)), [image(BLUE, "UI/Rounded", True), button("root", "StartView", "Shop"), pad("Y")],
                    [caption("SHOP", 56)]),
               node("GetMoney", rect(size=(450, 150)),
                    [image(GREEN, "UI/Rounded", True), button("root", "StartView", "GetMoney", 200)],
                    [caption("+200  \u25b6", 56)], id="getMoney", active=False)]),
         node("Start", rect((0.5, 0), (0.5, 0), (0, 100), (920, 190), (0.5, 0)),
-             [image(ORANGE, "UI/Rounded", True), button("root", "StartView", "StartGame")], [caption("START", 90)]),
+             [image(ORANGE, "UI/Rounded", True), button("root", "StartView", "StartGame"), pad("A")],
+             [caption("START", 90)]),
     ], id="root")
 
 
@@ -324,11 +336,12 @@ def shop_view():
                              tabToggles=[{"ref": "tab%d" % i, "component": "Toggle"} for i in range(len(TABS))],
                              tabs=[{"ref": "page%d" % i} for i in range(len(TABS))],
                              missleSlots=[{"ref": "mount%d" % i} for i in range(4)])},
-        {"type": "CanvasGroup"}], [
+        {"type": "CanvasGroup"}, portrait_frame()], [
         preview_camera(),
         preview((0, 470), (900, 560), 0.5, 6.5),
         node("Back", rect((0, 1), (0, 1), (40, -40), (220, 110), (0, 1)),
-             [image(RAISED, "UI/Rounded", True), button("root", "ShopView", "Pop")], [caption("BACK", 44)]),
+             [image(RAISED, "UI/Rounded", True), button("root", "ShopView", "Pop"), pad("B")],
+             [caption("BACK", 44)]),
         label("Title", "SHOP", 84, rect((0.5, 1), (0.5, 1), (-10, -40), (400, 110), (0.5, 1)), ORANGE),
         coins_badge("shopcoins"),
         node("GetMoney", rect((1, 1), (1, 1), (-40, -170), (360, 100), (1, 1)),

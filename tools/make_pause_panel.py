@@ -5,8 +5,8 @@ Resume, the sound and vibration switches (the hangar's settings toggles) and lea
 dimmed, paused flight. Laid out for the portrait reference resolution 1080x1920, in the hangar screens'
 style and with their builders. Standard library only. Run from anywhere: tools/make_pause_panel.py
 """
-from make_hangar_screens import (DEEP, MUTED, ORANGE, PANEL, RAISED, WHITE, button, caption, image, label, node, rect,
-                                 settings_toggle, stretch, write)
+from make_hangar_screens import (DEEP, MUTED, ORANGE, PANEL, RAISED, WHITE, button, caption, image, label, node, pad,
+                                 portrait_frame, rect, settings_toggle, stretch, write)
 
 
 def animations():
@@ -35,7 +35,8 @@ def pause_view():
     card = node("Card", rect((0.5, 0.5), (0.5, 0.5), (0, 40), (860, 920)), [image(PANEL, "UI/Rounded", True)], [
         label("Title", "PAUSED", 100, rect((0.5, 1), (0.5, 1), (0, -60), (800, 130), (0.5, 1)), WHITE),
         node("Resume", rect((0.5, 1), (0.5, 1), (0, -230), (700, 170), (0.5, 1)),
-             [image(ORANGE, "UI/Rounded", True), button("root", "PauseView", "Claim")], [caption("RESUME", 72)]),
+             [image(ORANGE, "UI/Rounded", True), button("root", "PauseView", "Claim"), pad("A"), pad("B")],
+             [caption("RESUME", 72)]),
         settings,
         node("Leave", rect((0.5, 0), (0.5, 0), (0, 150), (700, 130), (0.5, 0)),
              [image(RAISED, "UI/Rounded", True), button("root", "PauseView", "NoThanks")],
@@ -43,7 +44,7 @@ def pause_view():
         label("LeaveNote", "COUNTS AS A DEFEAT", 34, rect((0.5, 0), (0.5, 0), (0, 80), (700, 56), (0.5, 0)), MUTED),
     ])
     return node("PauseView", stretch(), [
-        {"type": "PauseView"}, {"type": "CanvasGroup"}, animations()], [
+        {"type": "PauseView"}, {"type": "CanvasGroup"}, animations(), portrait_frame(span_width=True)], [
         # Takes every touch, so nothing under the panel is pressed while the battle stands still.
         node("Dim", stretch(), [image(DEEP + "b8")]),
         card,

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -11,6 +12,17 @@ enum class Key {
     Left, Right, Up, Down, W, A, S, D, M, P, F12,
     Count
 };
+
+// A game controller's buttons, as SDL's controller mapping names them (A at the bottom of the four
+// face buttons). The triggers count as buttons once pulled past half way.
+enum class PadButton {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+
+// "A", "Start", "DpadUp"...: the button of that name; Count when none is called so.
+PadButton PadButtonNamed(std::string_view name);
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -34,10 +46,26 @@ public:
     // A stick key went down or up this frame.
     bool KeyStickChanged() const;
 
+    // The game controllers, merged into one: any pad's button counts, the stick is the last one moved.
+    bool GetPadButton(PadButton b) const { return m_PadDown[PadIndex(b)]; }
+    bool GetPadButtonDown(PadButton b) const { return m_PadPressed[PadIndex(b)]; }
+    bool GetPadButtonUp(PadButton b) const { return m_PadReleased[PadIndex(b)]; }
+    // The left stick with its dead zone: (0, 0) while it rests within PadDeadZone of the centre
+    // (worn sticks never quite centre), beyond that growing from 0 to length 1 at full deflection.
+    // Right is +x, up is +y, as on the screen.
+    Vector2 PadStick() const;
+    static constexpr float PadDeadZone = 0.2f;
+    int padsConnected = 0;
+
     // Called by the backend before it feeds the frame's events.
     void BeginFrame();
     void SetKey(Key k, bool down);
-    // Lets go of every held key (the window lost focus: their releases will not arrive).
+    void SetPadButton(PadButton b, bool down);
+    // The left stick as the device reports it, each axis -1..1, up positive.
+    void SetPadStick(Vector2 raw) { m_PadStick = raw; }
+    // A controller went away: its buttons read as let go and its stick as centred.
+    void ReleasePad();
+    // Lets go of every held key and pad button (the window lost focus: their releases will not arrive).
     void ReleaseAll();
     void AddPointer(PointerEvent e) { m_Pointers.push_back(e); }
 
@@ -47,8 +75,12 @@ public:
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
+    static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
     static constexpr size_t N = static_cast<size_t>(Key::Count);
+    static constexpr size_t PadN = static_cast<size_t>(PadButton::Count);
     std::array<bool, N> m_Down{}, m_Pressed{}, m_Released{};
+    std::array<bool, PadN> m_PadDown{}, m_PadPressed{}, m_PadReleased{};
+    Vector2 m_PadStick{0, 0};
     std::vector<PointerEvent> m_Pointers;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ReferenceFrame.h"
 
 namespace engine {
 
@@ -24,6 +25,9 @@ void Calculate(GameObject& g, int axis) {
 // Outermost first: a rectangle gets its size before it lays out its children.
 void Apply(GameObject& g, int axis) {
     if (!g.activeSelf()) return;
+    ForEnabled(g, [&](Component& c) {
+        if (auto* frame = TypeCast<ReferenceFrame>(&c)) frame->SetLayout();
+    });
     ForEnabled(g, [&](Component& c) {
         if (auto* fitter = TypeCast<ContentSizeFitter>(&c)) fitter->SetLayout(axis);
     });

@@ -6,16 +6,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ReferenceFrame.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiResources.h"
 
 namespace engine {
 
-float Text::CanvasScale() const {
-    RectTransform* rt = rectTransform();
-    Canvas* c = rt ? rt->RootCanvas() : gameObject().GetComponentInParent<Canvas>(true);
-    return c ? c->scaleFactor() : 1.0f;
-}
+float Text::CanvasScale() const { return ReferenceFrame::PixelsPerUnit(transform()); }
 
 int Text::PixelSize(float canvasScale) const {
     return std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
@@ -70,7 +67,7 @@ float Text::PreferredHeight() const {
 void Text::Populate(UiMesh& mesh) {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
-    const float k = mesh.canvasScale();
+    const float k = CanvasScale(); // the canvas's scale within any frame it sits in
     const int px = PixelSize(k);
     const TextLayoutResult& layout = CachedLayout(k);
     RectTransform::Rect r = rt->rect();

@@ -7,8 +7,8 @@
 namespace engine {
 
 // A text label in its rectangle. Glyphs are rasterised at the size they cover on the screen (the
-// font size times the canvas's scale factor) and drawn pixel for pixel, so text stays sharp at any
-// window size.
+// font size times the canvas's scale factor and the scale of any reference frame it sits in) and
+// drawn pixel for pixel, so text stays sharp at any window size.
 class Text : public Graphic {
     SKY_RECYCLABLE(Text)
     SKY_TYPE(Text, Graphic)

@@ -34,6 +34,9 @@ SdlBackend::SdlBackend(WindowSettings settings) : m_Settings(std::move(settings)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
+    // Controllers already plugged in are announced as added by the first event pump, like new ones.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_ControllersInit = true;
+    else Log::Info(std::string("no game controllers: ") + SDL_GetError());
     if (!m_Settings.vsync) SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1); // adaptive when offered
     Log::Info("video: " + std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ", " +
@@ -51,6 +54,8 @@ SdlBackend::SdlBackend(WindowSettings settings) : m_Settings(std::move(settings)
 }
 
 SdlBackend::~SdlBackend() {
+    m_Input.CloseControllers();
+    if (m_ControllersInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     m_Renderer.reset(); // its GL objects go while the context is still current
     if (m_Context) SDL_GL_DeleteContext(m_Context);
     if (m_Window) SDL_DestroyWindow(m_Window);

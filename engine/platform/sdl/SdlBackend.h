@@ -72,6 +72,7 @@ private:
     Engine* m_Engine = nullptr; // the engine last presented, for screenshots
     bool m_Quit = false;
     bool m_Suspended = false;
+    bool m_ControllersInit = false;
     uint64_t m_LastFrameCounter = 0;
     double m_LastPresent = 0;
 };

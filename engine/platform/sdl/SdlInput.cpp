@@ -1,6 +1,24 @@
 #include "engine/platform/sdl/SdlInput.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+// A trigger counts as pressed once pulled past half way and as let go below a third, so a finger
+// resting on it near the threshold does not fire bursts.
+constexpr float TriggerPress = 0.5f;
+constexpr float TriggerRelease = 0.3f;
+
+float AxisValue(Sint16 v) { return std::max(-1.0f, static_cast<float>(v) / 32767.0f); }
+} // namespace
+
+SdlInput::~SdlInput() { CloseControllers(); }
+
+void SdlInput::CloseControllers() {
+    for (SDL_GameController* c : m_Controllers) SDL_GameControllerClose(c);
+    m_Controllers.clear();
+}
 
 void SdlInput::SetWindowSize(Vector2 windowSize, Vector2 drawableSize) {
     m_Window = glm::max(windowSize, Vector2(1));
@@ -32,6 +50,73 @@ Key SdlInput::KeyFor(SDL_Scancode code) {
     case SDL_SCANCODE_F12: return Key::F12;
     default: return Key::Unknown;
     }
+}
+
+PadButton SdlInput::PadButtonFor(SDL_GameControllerButton button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return PadButton::Count;
+    }
+}
+
+void SdlInput::HandleTrigger(PadButton trigger, float pull, Input& input) {
+    if (input.GetPadButton(trigger) ? pull < TriggerRelease : pull > TriggerPress)
+        input.SetPadButton(trigger, !input.GetPadButton(trigger));
+}
+
+void SdlInput::HandleController(const SDL_Event& e, Input& input) {
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        // `which` is a device index here; a device already open (announced twice) is not opened again.
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+            if (std::find(m_Controllers.begin(), m_Controllers.end(), c) == m_Controllers.end())
+                m_Controllers.push_back(c);
+            else SDL_GameControllerClose(c); // drops the reference this open added
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        // `which` is an instance id. Whatever was held is let go: its releases will never come.
+        std::erase_if(m_Controllers, [&](SDL_GameController* c) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+            SDL_GameControllerClose(c);
+            return true;
+        });
+        input.ReleasePad();
+        m_Stick = Vector2(0);
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        PadButton b = PadButtonFor(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (b != PadButton::Count) input.SetPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const float v = AxisValue(e.caxis.value);
+        switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: m_Stick.x = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: m_Stick.y = -v; break; // SDL's y grows downwards
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: HandleTrigger(PadButton::LeftTrigger, v, input); return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: HandleTrigger(PadButton::RightTrigger, v, input); return;
+        default: return;
+        }
+        input.SetPadStick(m_Stick);
+        break;
+    }
+    default: break;
+    }
+    input.padsConnected = static_cast<int>(m_Controllers.size());
 }
 
 int SdlInput::FingerSlot(SDL_FingerID finger, bool claim) {
@@ -106,6 +191,11 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input) {
         }
         return true;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: HandleController(e, input); return true;
     default: return false;
     }
 }

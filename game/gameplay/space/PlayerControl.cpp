@@ -67,15 +67,29 @@ void PlayerControl::UpdateHandler() {
     const engine::Input& in = Engine::Current().gameInput();
     PlayerCombatAircraft* p = m_Player.get();
     if (p) {
-        if (in.GetKeyDown(Key::LeftAlt)) p->MissleLaunch();
-        if (in.GetKeyDown(Key::Space)) p->GunLaunch();
-        else if (in.GetKeyUp(Key::Space)) p->StopGunLaunch();
+        // A controller's B or left trigger launches as left Alt does; its A or right trigger fires
+        // as Space does, and the gun stops once none of the three is held.
+        using engine::PadButton;
+        if (in.GetKeyDown(Key::LeftAlt) || in.GetPadButtonDown(PadButton::B) ||
+            in.GetPadButtonDown(PadButton::LeftTrigger))
+            p->MissleLaunch();
+        const bool firePressed = in.GetKeyDown(Key::Space) || in.GetPadButtonDown(PadButton::A) ||
+                                 in.GetPadButtonDown(PadButton::RightTrigger);
+        const bool fireReleased = in.GetKeyUp(Key::Space) || in.GetPadButtonUp(PadButton::A) ||
+                                  in.GetPadButtonUp(PadButton::RightTrigger);
+        const bool fireHeld =
+            in.GetKey(Key::Space) || in.GetPadButton(PadButton::A) || in.GetPadButton(PadButton::RightTrigger);
+        if (firePressed) p->GunLaunch();
+        else if (fireReleased && !fireHeld) p->StopGunLaunch();
     }
     SteerWithKeys();
 }
 
 void PlayerControl::SteerWithKeys() {
-    const Vector2 stick = Engine::Current().gameInput().KeyStick();
+    // The keys' stick, else a controller's left stick: both move the on-screen stick as a thumb would.
+    const engine::Input& in = Engine::Current().gameInput();
+    Vector2 stick = in.KeyStick();
+    if (glm::length(stick) == 0) stick = in.PadStick();
     DynamicJoystick* j = m_Joystick.get();
     if (glm::length(stick) > 0) {
         m_KeysSteering = true;

@@ -62,8 +62,10 @@ void PauseControl::Release() {
 
 void PauseControl::Update() {
     CoreBehaviour::Update();
-    // Escape only toggles during the battle: over its result it belongs to the result screen.
-    if (!Engine::Current().input().GetKeyDown(Key::Escape) || !Battle()) return;
+    // Escape or a controller's Start only toggles during the battle: over its result it belongs to
+    // the result screen.
+    const engine::Input& in = Engine::Current().input();
+    if (!(in.GetKeyDown(Key::Escape) || in.GetPadButtonDown(engine::PadButton::Start)) || !Battle()) return;
     if (m_Holding) Resume();
     else Pause();
 }

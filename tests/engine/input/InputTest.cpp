@@ -60,3 +60,68 @@ TEST(InputKeyStick, LosingFocusLetsGoOfHeldKeysWithTheirReleases) {
     EXPECT_TRUE(input.GetKeyUp(Key::Space)) << "the gun stops as if the key had been released";
     EXPECT_TRUE(input.KeyStickChanged());
 }
+
+TEST(InputPad, TheLeftStickHasADeadZoneAndGrowsSmoothlyToOneBeyondIt) {
+    using engine::PadButton;
+    struct Case {
+        Vector2 raw, stick;
+    };
+    const float d = 0.70710678f;
+    const Case cases[] = {
+        {{0, 0}, {0, 0}},
+        {{0.15f, -0.1f}, {0, 0}},   // a stick that does not quite centre
+        {{0.2f, 0}, {0, 0}},        // the edge of the dead zone is still rest
+        {{0.6f, 0}, {0.5f, 0}},     // halfway between the dead zone and full
+        {{0, -1}, {0, -1}},
+        {{1, 1}, {d, d}},           // a square stick's corner stays inside the unit circle
+        {{-0.6f * d, 0.6f * d}, {-0.5f * d, 0.5f * d}},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        in.SetPadStick(c.raw);
+        EXPECT_NEAR(in.PadStick().x, c.stick.x, 1e-5) << c.raw.x << "," << c.raw.y;
+        EXPECT_NEAR(in.PadStick().y, c.stick.y, 1e-5) << c.raw.x << "," << c.raw.y;
+    }
+}
+
+TEST(InputPad, ButtonsReportPressAndReleaseAndLosingThePadLetsGoOfThem) {
+    using engine::PadButton;
+    Input in;
+    in.BeginFrame();
+    in.SetPadButton(PadButton::A, true);
+    in.SetPadButton(PadButton::RightTrigger, true);
+    in.SetPadStick({1, 0});
+    EXPECT_TRUE(in.GetPadButtonDown(PadButton::A));
+    EXPECT_TRUE(in.GetPadButton(PadButton::A));
+    in.BeginFrame();
+    in.SetPadButton(PadButton::A, true); // repeated: not a new press
+    EXPECT_FALSE(in.GetPadButtonDown(PadButton::A));
+    EXPECT_TRUE(in.GetPadButton(PadButton::A));
+
+    in.BeginFrame();
+    in.ReleasePad();
+    EXPECT_TRUE(in.GetPadButtonUp(PadButton::A));
+    EXPECT_TRUE(in.GetPadButtonUp(PadButton::RightTrigger));
+    EXPECT_FALSE(in.GetPadButton(PadButton::A));
+    EXPECT_FALSE(in.GetPadButtonUp(PadButton::B)); // never held, never released
+    EXPECT_EQ(in.PadStick(), Vector2(0));
+
+    // Focus loss lets go of the pad with the keys.
+    in.BeginFrame();
+    in.SetPadButton(PadButton::Start, true);
+    in.SetPadStick({0, 1});
+    in.BeginFrame();
+    in.ReleaseAll();
+    EXPECT_TRUE(in.GetPadButtonUp(PadButton::Start));
+    EXPECT_EQ(in.PadStick(), Vector2(0));
+}
+
+TEST(InputPad, ButtonsAreFoundByTheirNames) {
+    using engine::PadButton;
+    EXPECT_EQ(engine::PadButtonNamed("A"), PadButton::A);
+    EXPECT_EQ(engine::PadButtonNamed("Start"), PadButton::Start);
+    EXPECT_EQ(engine::PadButtonNamed("DpadRight"), PadButton::DpadRight);
+    EXPECT_EQ(engine::PadButtonNamed("RightTrigger"), PadButton::RightTrigger);
+    EXPECT_EQ(engine::PadButtonNamed("a"), PadButton::Count);
+    EXPECT_EQ(engine::PadButtonNamed(""), PadButton::Count);
+}

@@ -136,3 +136,135 @@ TEST_F(SdlInputTest, FingersKeepTheirSlotsWhileDown) {
     EXPECT_EQ(p[3].id, 1);
     EXPECT_EQ(p[4].id, 2);
 }
+
+namespace {
+SDL_Event PadButtonEvent(Uint32 type, SDL_GameControllerButton button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = 1;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
+SDL_Event PadAxis(SDL_GameControllerAxis axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 1;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = static_cast<Sint16>(value * 32767);
+    return e;
+}
+} // namespace
+
+TEST_F(SdlInputTest, ControllerButtonsAreTheEnginesPadButtons) {
+    struct Case {
+        SDL_GameControllerButton sdl;
+        PadButton pad;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, PadButton::A},         {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+                 {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},         {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+                 {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder}};
+    for (const Case& c : cases) {
+        input.BeginFrame();
+        Feed(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, c.sdl));
+        EXPECT_TRUE(input.GetPadButtonDown(c.pad)) << static_cast<int>(c.sdl);
+        input.BeginFrame();
+        Feed(PadButtonEvent(SDL_CONTROLLERBUTTONUP, c.sdl));
+        EXPECT_TRUE(input.GetPadButtonUp(c.pad)) << static_cast<int>(c.sdl);
+    }
+    EXPECT_EQ(SdlInput::PadButtonFor(SDL_CONTROLLER_BUTTON_GUIDE), PadButton::Count);
+}
+
+TEST_F(SdlInputTest, TheLeftStickPointsUpWhenPushedAwayAndOtherSticksAreIgnored) {
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f));
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f)); // SDL: pushed away is negative
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, -1.0f));
+    const float d = 0.70710678f;
+    EXPECT_NEAR(input.PadStick().x, d, 1e-4);
+    EXPECT_NEAR(input.PadStick().y, d, 1e-4);
+    // The most negative value SDL reports is a little beyond -1: still a unit stick.
+    SDL_Event full = PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    full.caxis.value = -32768;
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+    Feed(full);
+    EXPECT_NEAR(input.PadStick().y, 1.0f, 1e-4);
+}
+
+TEST_F(SdlInputTest, TriggersPressPastHalfWayAndLetGoOnlyBelowAThird) {
+    struct Step {
+        float pull;
+        bool held;
+    } steps[] = {{0.2f, false}, {0.45f, false}, {0.6f, true}, {0.4f, true}, {0.55f, true}, {0.25f, false}, {0.0f, false}};
+    int presses = 0;
+    for (const Step& s : steps) {
+        input.BeginFrame();
+        Feed(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, s.pull));
+        EXPECT_EQ(input.GetPadButton(PadButton::RightTrigger), s.held) << s.pull;
+        presses += input.GetPadButtonDown(PadButton::RightTrigger);
+    }
+    EXPECT_EQ(presses, 1); // no burst while it hovers around the middle
+    EXPECT_FALSE(input.GetPadButton(PadButton::LeftTrigger));
+}
+
+TEST_F(SdlInputTest, APulledOutControllerLetsGoOfWhatItHeld) {
+    Feed(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f));
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f));
+    ASSERT_TRUE(input.GetPadButton(PadButton::A));
+    input.BeginFrame();
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 1;
+    Feed(removed);
+    EXPECT_TRUE(input.GetPadButtonUp(PadButton::A));
+    EXPECT_FALSE(input.GetPadButton(PadButton::RightTrigger));
+    EXPECT_EQ(input.PadStick(), Vector2(0));
+    // A stick moved on another pad starts from the centre, not from the lost pad's last reading.
+    Feed(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f));
+    EXPECT_NEAR(input.PadStick().x, 0.0f, 1e-5);
+    EXPECT_NEAR(input.PadStick().y, 1.0f, 1e-5);
+}
+
+// A virtual controller plugged in and out through SDL itself: what a real hot-plug delivers.
+TEST(SdlInputHotPlug, AControllerPluggedInIsOpenedFeedsThePadAndIsClosedWhenPulledOut) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SdlInput sdl;
+    Input input;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) sdl.Handle(e, input);
+    };
+    pump();
+    const int before = sdl.OpenControllers();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Skyace test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* device = SDL_JoystickOpen(index);
+    ASSERT_NE(device, nullptr) << SDL_GetError();
+    pump();
+    EXPECT_EQ(sdl.OpenControllers(), before + 1);
+    EXPECT_EQ(input.padsConnected, before + 1);
+
+    input.BeginFrame();
+    SDL_JoystickSetVirtualButton(device, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(device, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pump();
+    EXPECT_TRUE(input.GetPadButtonDown(PadButton::A));
+    EXPECT_NEAR(input.PadStick().x, 1.0f, 1e-3);
+
+    input.BeginFrame();
+    SDL_JoystickClose(device);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    pump();
+    EXPECT_EQ(sdl.OpenControllers(), before);
+    EXPECT_TRUE(input.GetPadButtonUp(PadButton::A));
+    EXPECT_EQ(input.PadStick(), Vector2(0));
+    sdl.CloseControllers();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -170,6 +170,90 @@ TEST_F(PlayerControlTest, SpaceHoldsTheGunsTriggerAndLeftAltLaunchesAMissile) {
     EXPECT_EQ(p->MissleCount(), 1);
 }
 
+TEST_F(PlayerControlTest, AControllersAOrRightTriggerHoldsTheGunAndBOrLeftTriggerLaunches) {
+    using engine::PadButton;
+    struct Case {
+        PadButton fire, launch;
+    } cases[] = {{PadButton::A, PadButton::B}, {PadButton::RightTrigger, PadButton::LeftTrigger}};
+    Build(json::object(), true);
+    PlayerCombatAircraft* p = level->Player();
+    auto* gun = dynamic_cast<Gun*>(p->gunMount()->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    auto& input = engine().input();
+    int missiles = p->MissleCount();
+    ASSERT_GE(missiles, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fire));
+        input.BeginFrame();
+        input.SetPadButton(c.fire, true);
+        Frames(1);
+        EXPECT_TRUE(gun->IsShooting());
+        input.BeginFrame();
+        Frames(3);
+        EXPECT_TRUE(gun->IsShooting()); // held
+        input.SetPadButton(c.fire, false);
+        Frames(1);
+        EXPECT_FALSE(gun->IsShooting());
+        input.BeginFrame();
+        input.SetPadButton(c.launch, true);
+        Frames(1);
+        EXPECT_EQ(p->MissleCount(), --missiles);
+        input.BeginFrame();
+        input.SetPadButton(c.launch, false);
+        Frames(1);
+        EXPECT_EQ(p->MissleCount(), missiles); // one press, one missile
+    }
+}
+
+TEST_F(PlayerControlTest, TheGunStopsOnlyWhenNoFireControlIsHeld) {
+    using engine::PadButton;
+    Build(json::object(), true);
+    auto* gun = dynamic_cast<Gun*>(level->Player()->gunMount()->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    auto& input = engine().input();
+    input.BeginFrame();
+    input.SetKey(engine::Key::Space, true);
+    input.SetPadButton(PadButton::RightTrigger, true);
+    Frames(1);
+    input.BeginFrame();
+    input.SetKey(engine::Key::Space, false); // the trigger still holds it
+    Frames(1);
+    EXPECT_TRUE(gun->IsShooting());
+    input.BeginFrame();
+    input.SetPadButton(PadButton::RightTrigger, false);
+    Frames(1);
+    EXPECT_FALSE(gun->IsShooting());
+}
+
+TEST_F(PlayerControlTest, AControllersLeftStickSteersLikeTheScreenStickPastItsDeadZone) {
+    Build(json::object(), true);
+    PlayerCombatAircraft* p = level->Player();
+    auto& input = engine().input();
+    const Vector3 before = p->direction;
+    input.BeginFrame();
+    input.SetPadStick({0.1f, -0.15f}); // resting off-centre: no steering
+    Frames(1);
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(p->direction, before);
+    input.BeginFrame();
+    input.SetPadStick({0, -1}); // pulled back: world -z, and the ring on screen shows it
+    Frames(1);
+    EXPECT_TRUE(stick->IsHeld());
+    EXPECT_NEAR(glm::distance(p->direction, Vector3(0, 0, -1)), 0, 1e-5);
+    ASSERT_FALSE(reports.empty());
+    ExpectNear(reports.back(), {0, -1});
+    Frames(10);
+    input.BeginFrame();
+    input.SetPadStick({0.05f, 0}); // let go: it springs back into the dead zone
+    Frames(1);
+    EXPECT_FALSE(stick->IsHeld());
+    EXPECT_EQ(ups, 1);
+    const Vector3 heading = p->direction; // the heading it had when let go...
+    EXPECT_NEAR(glm::distance(heading, p->transform().forward()), 0, 1e-5);
+    Frames(10);
+    EXPECT_EQ(p->direction, heading); // ...it holds
+}
+
 TEST_F(PlayerControlTest, AStickThatOutlivesTheLevelNoLongerCallsItsControl) {
     Build(json::object(), true);
     EXPECT_EQ(stick->OnChange.Count(), 2u); // the test's listener and the control
