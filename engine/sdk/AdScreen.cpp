@@ -190,8 +190,9 @@ void AdScreen::Animate(float t) {
 void AdScreen::Update() {
     AdMediation* ads = m_Ads;
     if (!ads || !ads->IsShowingAd()) return;
-    // The phone's back button (Escape on a desktop) closes the ad at any time.
-    if (Engine::Current().input().GetKeyDown(Key::Escape)) {
+    // The phone's back button (Escape on a desktop, B on a controller) closes the ad at any time.
+    const Input& in = Engine::Current().input();
+    if (in.GetKeyDown(Key::Escape) || in.GetPadButtonDown(PadButton::B)) {
         ads->Close(); // destroys this layer
         return;
     }

@@ -205,6 +205,25 @@ TEST_F(ISProviderTest, AVideoClosedBeforeItsEndPaysNothingAndTheNextOnePaysItsOw
     EXPECT_EQ(later, 1);
 }
 
+TEST_F(ISProviderTest, AControllersBClosesAVideoAsTheBackButtonDoes) {
+    int paid = 0;
+    provider->ShowReward([&] { ++paid; });
+    Frames(100);
+    ASSERT_TRUE(engine().ads().IsShowingAd());
+    engine().input().BeginFrame();
+    engine().input().SetPadButton(engine::PadButton::A, true); // not a way out
+    Frames(1);
+    EXPECT_TRUE(engine().ads().IsShowingAd());
+    engine().input().BeginFrame();
+    engine().input().SetPadButton(engine::PadButton::B, true);
+    Frames(1);
+    engine().input().BeginFrame();
+    engine().input().ReleasePad();
+    EXPECT_FALSE(engine().ads().IsShowingAd());
+    Settle();
+    EXPECT_EQ(paid, 0);
+}
+
 TEST_F(ISProviderTest, AnInterstitialOffersItsCloseAfterAFewSecondsAndCompletesWhenClosed) {
     int done = 0;
     Wait(181.0f);
