@@ -209,7 +209,14 @@ MeshData BuildMesh(const std::vector<Primitive>& primitives) {
             }
         }
         sub.indexCount = static_cast<uint32_t>(mesh.indices.size()) - sub.firstIndex;
-        if (sub.indexCount > 0) mesh.subMeshes.push_back(sub);
+        if (sub.indexCount == 0) continue;
+        Vector3 subLo(1e30f), subHi(-1e30f);
+        for (uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i) {
+            subLo = glm::min(subLo, mesh.vertices[mesh.indices[i]].position);
+            subHi = glm::max(subHi, mesh.vertices[mesh.indices[i]].position);
+        }
+        sub.boundsCenter = (subLo + subHi) * 0.5f;
+        mesh.subMeshes.push_back(sub);
     }
     if (!mesh.vertices.empty()) {
         mesh.boundsCenter = (lo + hi) * 0.5f;

@@ -18,6 +18,7 @@ struct SubMesh {
     int material = 0;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    Vector3 boundsCenter{0}; // of this slot's triangles alone, for drawing near slots first
 };
 
 // Geometry built from a list of primitives, ready for a GPU buffer. Triangles are wound so that

@@ -218,7 +218,10 @@ void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
             Entry e;
             e.key = (static_cast<uint64_t>(item.mesh->id) << 20) | (static_cast<uint64_t>(s) << 1) |
                     (item.mirrored ? 1u : 0u);
-            e.distance = distance;
+            // An opaque slot is placed by its own middle, so an island's hill draws before its beach.
+            e.distance = transparent ? distance
+                                     : glm::dot(Vector3(m * Vector4(sub.boundsCenter, 1)) - camera.position,
+                                                camera.forward);
             e.instance.row0 = {m[0][0], m[1][0], m[2][0], m[3][0]};
             e.instance.row1 = {m[0][1], m[1][1], m[2][1], m[3][1]};
             e.instance.row2 = {m[0][2], m[1][2], m[2][2], m[3][2]};
@@ -237,6 +240,22 @@ void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
         std::sort(m_Entries.begin(), m_Entries.end(), [](const Entry& a, const Entry& b) {
             return a.key != b.key ? a.key < b.key : a.distance < b.distance;
         });
+        // Draws go near to far, each placed by its nearest copy: the depth test then turns away
+        // the pixels of whatever lies behind (the sea under islands and aircraft) before they are
+        // shaded and written, and fill is what a software renderer spends its frame on.
+        m_Runs.clear();
+        for (size_t i = 0; i < m_Entries.size();) {
+            size_t j = i + 1;
+            while (j < m_Entries.size() && m_Entries[j].key == m_Entries[i].key) ++j;
+            m_Runs.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j), m_Entries[i].distance});
+            i = j;
+        }
+        std::sort(m_Runs.begin(), m_Runs.end(), [](const Run& a, const Run& b) {
+            return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+        });
+        m_Sorted.clear();
+        for (const Run& r : m_Runs) m_Sorted.insert(m_Sorted.end(), m_Entries.begin() + r.first, m_Entries.begin() + r.end);
+        m_Entries.swap(m_Sorted);
     }
 }
 

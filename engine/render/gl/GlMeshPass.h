@@ -27,7 +27,7 @@ struct GpuMesh {
 
 // Draws the scene's mesh renderers: renderers that share a primitive list share one GPU mesh, and
 // every material slot of a mesh is one instanced draw for all its visible copies (so 200 bullets
-// cost one call). Transparent materials draw after the opaque ones, far to near.
+// cost one call). Opaque draws go near to far, transparent materials after them, far to near.
 class GlMeshPass {
 public:
     GlMeshPass();
@@ -65,6 +65,12 @@ private:
         Instance instance;
     };
 
+    // The entries of one draw, [first, end), and the distance of the nearest.
+    struct Run {
+        uint32_t first, end;
+        float nearest;
+    };
+
     const GpuMesh* MeshFor(MeshRenderer& renderer);
     void Collect(const CameraFrame& camera, bool transparent);
     // Without lighting: depth only.
@@ -84,7 +90,8 @@ private:
 
     std::vector<MeshRenderer*> m_Renderers;
     std::vector<Item> m_Items;
-    std::vector<Entry> m_Entries;
+    std::vector<Entry> m_Entries, m_Sorted;
+    std::vector<Run> m_Runs;
     std::vector<Instance> m_Upload;
 };
 

@@ -149,6 +149,37 @@ TEST_F(GlRendererTest, InstancesKeepTheirOwnMaterialColours) {
     EXPECT_TRUE(IsGreen(AtFraction(0.5f + 0.31f, 0.5f)));
 }
 
+TEST_F(GlRendererTest, NearAndFarCopiesOfSeveralShapesAllShowWithOneDrawPerShape) {
+    // Boxes and balls at mixed distances before a far wall made of the box shape: drawing near to far
+    // must keep every copy and still draw each shape's copies together.
+    struct Piece {
+        int shape;
+        float x, z;
+    };
+    const Piece pieces[] = {{0, -2.4f, 2}, {1, -1.2f, -2}, {0, 0, 0}, {1, 1.2f, 3}, {0, 2.4f, -1}};
+    json objects = json::array({CameraObject(json::object(), {0, 0, -10})});
+    json wall = BoxObject({0, 0, 1, 1}, {0, 0, 10}, 0, {40, 40, 1});
+    wall["components"][0]["materials"][0]["unlit"] = true;
+    objects.push_back(wall);
+    for (const Piece& p : pieces) {
+        json o = BoxObject(p.shape == 0 ? json{1, 0, 0, 1} : json{0, 1, 0, 1}, {p.x, 0, p.z}, 0, {0.7, 0.7, 0.7});
+        o["components"][0]["primitives"][0]["shape"] = p.shape;
+        o["components"][0]["materials"][0]["unlit"] = true;
+        objects.push_back(o);
+    }
+    LoadObjects(objects);
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().drawCalls, 2);
+    EXPECT_EQ(backend->renderer().stats().meshInstances, 6);
+    const float halfWidthPerDistance = 0.5774f * 9.0f / 16.0f; // tan 30° times the window's aspect
+    for (const Piece& p : pieces) {
+        float fx = 0.5f + p.x / ((10 + p.z) * halfWidthPerDistance) / 2;
+        Rgb c = AtFraction(fx, 0.5f);
+        EXPECT_TRUE(p.shape == 0 ? IsRed(c) : IsGreen(c)) << "the piece at x " << p.x << ", z " << p.z;
+    }
+    EXPECT_TRUE(IsBlue(AtFraction(0.5f, 0.3f))) << "the wall behind them";
+}
+
 TEST_F(GlRendererTest, ParticlesOfEverySystemDrawInOneCall) {
     json objects = json::array({CameraObject()});
     for (int i = 0; i < 3; ++i)
