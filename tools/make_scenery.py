@@ -21,7 +21,9 @@ CONE = 3
 # pass as fast as the aircraft flies at 60 frames a second; a smaller earth shows its hazy rim at the
 # top of the chase view.
 SEA_RADIUS = 430.0
-SEA_SEGMENTS = 48
+# Shaded smooth per vertex, so big facets look no different from small ones; but every triangle a
+# software renderer's tile meets costs it a pass over that tile, and the sea fills the screen.
+SEA_SEGMENTS = 24
 ALTITUDE = 105.0  # of the battle above the sea
 ISLANDS = 280
 SHOALS = 200
