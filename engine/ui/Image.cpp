@@ -28,6 +28,28 @@ void Part(UiMesh& mesh, const Rect& r, const UiRect& uv, float x0, float y0, flo
     mesh.Quad(p, t, c, tex);
 }
 
+// Below this many screen pixels a sprite is drawn as one quad: splitting a small one saves little.
+constexpr float SplitArea = 64.0f * 64.0f;
+
+float ScreenArea(const UiMesh& mesh, const Rect& r) {
+    const Matrix4& m = mesh.matrix();
+    return r.width * glm::length(Vector3(m[0])) * r.height * glm::length(Vector3(m[1]));
+}
+
+// The part [x0, x1] x [y0, y1] (fractions, y up) of the rectangle showing the same part of the
+// sprite: by the sprite's visible parts alone when it is large on screen, so its clear stretches
+// cost nothing.
+void Shown(UiMesh& mesh, const Rect& r, const SpriteImage* s, const AtlasRegion& region, float x0, float y0, float x1,
+           float y1, Color c) {
+    if (!s || ScreenArea(mesh, r) < SplitArea) {
+        Part(mesh, r, region.uv, x0, y0, x1, y1, c, region.texture);
+        return;
+    }
+    for (const UiRect& p : s->visibleParts)
+        Part(mesh, r, region.uv, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
+             std::min(y1, p.y + p.height), c, region.texture);
+}
+
 // The point of the unit square's edge seen from its centre at `angle` (radians, from +x, counter-clockwise).
 Vector2 EdgePoint(float angle) {
     float c = std::cos(angle), s = std::sin(angle);
@@ -111,26 +133,26 @@ void Image::Populate(UiMesh& mesh) {
         }
     }
     switch (imageType) {
-    case ImageType::Simple: mesh.Rect(r, region.uv, c, region.texture); return;
+    case ImageType::Simple: Shown(mesh, r, s, region, 0, 0, 1, 1, c); return;
     case ImageType::Sliced:
         if (s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0))
             Sliced(mesh, r, *s, pixelsPerUnitMultiplier, fillCenter, c);
-        else mesh.Rect(r, region.uv, c, region.texture);
+        else Shown(mesh, r, s, region, 0, 0, 1, 1, c);
         return;
     case ImageType::Filled: {
         float f = math::Clamp01(fillAmount);
         if (f <= 0) return;
         switch (fillMethod) {
         case FillMethod::Horizontal:
-            if (fillOrigin == 1) Part(mesh, r, region.uv, 1 - f, 0, 1, 1, c, region.texture);
-            else Part(mesh, r, region.uv, 0, 0, f, 1, c, region.texture);
+            if (fillOrigin == 1) Shown(mesh, r, s, region, 1 - f, 0, 1, 1, c);
+            else Shown(mesh, r, s, region, 0, 0, f, 1, c);
             return;
         case FillMethod::Vertical:
-            if (fillOrigin == 1) Part(mesh, r, region.uv, 0, 1 - f, 1, 1, c, region.texture);
-            else Part(mesh, r, region.uv, 0, 0, 1, f, c, region.texture);
+            if (fillOrigin == 1) Shown(mesh, r, s, region, 0, 1 - f, 1, 1, c);
+            else Shown(mesh, r, s, region, 0, 0, 1, f, c);
             return;
         case FillMethod::Radial360:
-            if (f >= 1) mesh.Rect(r, region.uv, c, region.texture);
+            if (f >= 1) Shown(mesh, r, s, region, 0, 0, 1, 1, c);
             else Radial(mesh, r, region.uv, f, fillOrigin, fillClockwise, c, region.texture);
             return;
         }

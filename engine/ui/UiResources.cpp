@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/VisibleParts.h"
 
 namespace engine {
 
@@ -56,6 +57,7 @@ std::unique_ptr<SpriteImage> UiResources::FromPixels(int w, int h, const std::ve
     }
     s->size = {static_cast<float>(w), static_cast<float>(h)};
     s->border = border;
+    s->visibleParts = VisibleParts(w, h, rgba.data());
     return s;
 }
 

@@ -13,12 +13,14 @@ namespace engine {
 
 class TextureStore;
 
-// An image the UI draws: where it lies in a texture, its size in pixels and, for nine-slicing, the
-// widths of its fixed borders (left, bottom, right, top).
+// An image the UI draws: where it lies in a texture, its size in pixels, for nine-slicing the
+// widths of its fixed borders (left, bottom, right, top), and the parts of it that are not clear
+// (fractions of it, y up; see VisibleParts).
 struct SpriteImage {
     AtlasRegion region;
     Vector2 size{0, 0};
     Vector4 border{0, 0, 0, 0};
+    std::vector<UiRect> visibleParts{{0, 0, 1, 1}};
 };
 
 // A glyph placed in the atlas.

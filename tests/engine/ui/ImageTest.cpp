@@ -86,7 +86,7 @@ TEST_F(ImageTest, AHorizontalFillShowsTheSamePartOfTheSprite) {
     const SpriteImage* sprite = UiResources::Current().GetSprite("UI/Circle");
     ASSERT_NE(sprite, nullptr);
     const auto& v = DrawList().Vertices();
-    ASSERT_EQ(v.size(), 6u);
+    ASSERT_FALSE(v.empty());
     float maxX = 0, maxU = 0;
     for (auto& p : v) {
         maxX = std::max(maxX, p.position.x);
@@ -103,11 +103,11 @@ TEST_F(ImageTest, PlainImagesTextAndBuiltInSpritesShareOneTexture) {
     LoadObjects(UiRoot(json::array({
         UiNode("A", {{"sizeDelta", {100, 100}}}, json::array({{{"type", "Image"}}})),
         UiNode("B", {{"sizeDelta", {100, 100}}}, json::array({{{"type", "Image"}, {"sprite", "UI/Rounded"}, {"imageType", 1}}})),
-        UiNode("C", {{"sizeDelta", {100, 100}}}, json::array({{{"type", "Image"}, {"sprite", "UI/Ring"}}})),
+        UiNode("C", {{"sizeDelta", {60, 60}}}, json::array({{{"type", "Image"}, {"sprite", "UI/Ring"}}})),
     })));
     Frames(1);
     EXPECT_EQ(DrawList().Batches().size(), 1u);
-    // A nine-sliced sprite is nine quads; the others one each.
+    // A nine-sliced sprite is nine quads; the others one each (the ring is too small to split).
     EXPECT_EQ(DrawList().Vertices().size(), 6u * (1 + 9 + 1));
 }
 
@@ -128,4 +128,32 @@ TEST_F(ImageTest, AnUnreadableSpriteIsDrawnPlainAndReportedOnce) {
     Frames(3);
     EXPECT_EQ(DrawList().Vertices().size(), 6u);
     EXPECT_EQ(log.Count("Icons/Nothing"), 1u);
+}
+
+TEST_F(ImageTest, ALargeRingIsDrawnByItsVisiblePartsAndASmallOneAsOneQuad) {
+    struct Case {
+        const char* what;
+        float size;
+        bool split;
+    };
+    const Case cases[] = {{"large", 400, true}, {"small", 50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        LoadObjects(UiRoot(json::array({UiNode("Ring", {{"sizeDelta", {c.size, c.size}}},
+                                               json::array({{{"type", "Image"}, {"sprite", "UI/RingBold"}}}))})));
+        Frames(1);
+        const auto& v = DrawList().Vertices();
+        ASSERT_FALSE(v.empty());
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (auto& p : v) {
+            x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+            y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+        }
+        EXPECT_NEAR(x1 - x0, c.size, 1e-3f) << "the parts still reach the ring's outer edge";
+        EXPECT_NEAR(y1 - y0, c.size, 1e-3f);
+        const float whole = c.size * c.size;
+        if (c.split) EXPECT_LT(DrawnArea(), 0.7f * whole) << "the ring's clear middle and corners are left out";
+        else EXPECT_EQ(v.size(), 6u);
+    }
 }

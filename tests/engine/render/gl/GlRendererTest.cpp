@@ -5,6 +5,8 @@
 #include "engine/render/gl/GlSkyPass.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiResources.h"
 #include "support/GlFixture.h"
 #include "support/UiFixture.h"
 
@@ -394,5 +396,48 @@ TEST_F(GlRendererTest, ABallHidesNoSkyWhereItIsNotDrawn) {
         Frame();
         EXPECT_EQ(backend->renderer().stats().skyCells, gl::GlSkyPass::Columns * gl::GlSkyPass::Rows) << c.what;
         engine().scene().Clear();
+    }
+}
+
+// A window large enough for a sprite to be drawn in parts.
+class GlSpriteTest : public GlRendererTest {
+protected:
+    WindowSettings Window() const override {
+        WindowSettings w = GlRendererTest::Window();
+        w.width = w.height = 240;
+        return w;
+    }
+};
+
+TEST_F(GlSpriteTest, ASpriteDrawnByItsVisiblePartsLooksTheSameAsOneWholeQuad) {
+    using testing_support::UiNode;
+    using testing_support::UiRoot;
+    for (const char* sprite : {"UI/RingBold", "UI/Arrow"}) {
+        SCOPED_TRACE(sprite);
+        json image = UiNode("Picture", {{"anchorMin", {0.15, 0.2}}, {"anchorMax", {0.85, 0.8}}, {"sizeDelta", {0, 0}}},
+                            json::array({{{"type", "Image"}, {"sprite", sprite}, {"color", {1, 0.8, 0.2, 0.9}}}}));
+        auto objects = LoadObjects({CameraObject({{"backgroundColor", {0.1, 0.3, 0.8, 1}}}), UiRoot(json::array({image}))});
+        const std::vector<uint8_t> byParts = Frame();
+        UiDrawList& ui = engine().uiDrawList();
+        ASSERT_GT(ui.Vertices().size(), 6u) << "drawn in parts";
+        // The same sprite over the same rectangle as one quad.
+        const UiVertex first = ui.Vertices().front();
+        const RectTransform::Rect r = scene().Find("Picture")->GetComponent<RectTransform>()->WorldRect();
+        const SpriteImage* s = UiResources::Current().GetSprite(sprite);
+        ASSERT_NE(s, nullptr);
+        ui.Clear();
+        ui.SetTexture(s->region.texture);
+        ui.AddQuad({r.x, r.y, r.width, r.height}, first.color, s->region.uv);
+        const std::vector<uint8_t> whole = Redraw();
+        ASSERT_EQ(byParts.size(), whole.size());
+        int worst = 0, lit = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            worst = std::max(worst, std::abs(int(byParts[i]) - int(whole[i])));
+            lit += i % 4 == 0 && whole[i] > 150;
+        }
+        EXPECT_LE(worst, 1) << "a part left out showed something, or parts overlap";
+        EXPECT_GT(lit, 200) << "the sprite is on screen";
+        for (auto* o : objects) engine::Destroy(o);
+        Frame();
     }
 }
