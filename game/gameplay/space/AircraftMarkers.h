@@ -20,6 +20,8 @@ public:
     virtual void SetSearchTargetAngle(int angle) = 0;
     virtual void ApplyTarget(EnemyCombatAircraft* target) = 0;
     virtual void CancelTarget() = 0;
+    // Whether the sight over the locked enemy is drawn: not while the enemy's arrow stands for it.
+    virtual void ShowTarget(bool shown) { (void)shown; }
 };
 
 // An enemy's armour marker.
@@ -31,6 +33,8 @@ public:
     virtual void ApplyAircraftInfo(float fraction) = 0;
     // A hit just landed; the player's own hits are confirmed to the player.
     virtual void ApplyHit(bool byPlayer) { (void)byPlayer; }
+    // Whether the marker is drawn: not while the enemy's arrow stands for it.
+    virtual void Show(bool shown) { (void)shown; }
 };
 
 namespace markers {

@@ -13,6 +13,7 @@ void FailView::OnEnable() {
 void FailView::Show() {
     engine::Engine::Current().scheduler().Cancel(this); // a hide under way stops
     m_Hiding = false;
+    if (engine::CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = true;
     if (!gameObject().activeSelf()) {
         gameObject().SetActive(true); // plays "Show"
     } else if (auto* a = animator.get()) {
@@ -24,8 +25,12 @@ void FailView::Show() {
 void FailView::Hide() {
     if (!gameObject().activeInHierarchy() || m_Hiding) return;
     m_Hiding = true;
-    // A fade-in still running would fight the hide's own fade.
-    if (engine::CanvasGroup* group = canvasGroup.get()) engine::Engine::Current().tweens().KillAll(group);
+    // A fade-in still running would fight the hide's own fade; the battle beneath takes the touches
+    // at once.
+    if (engine::CanvasGroup* group = canvasGroup.get()) {
+        engine::Engine::Current().tweens().KillAll(group);
+        group->blocksRaycasts = false;
+    }
     engine::Engine::Current().scheduler().Start(HideRoutine(), this);
 }
 

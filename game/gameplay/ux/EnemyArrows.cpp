@@ -123,12 +123,18 @@ void EnemyArrows::PlaceHandler() {
             EnemyCombatAircraft* enemy = ref.get();
             if (!enemy || enemy->IsDisposed()) continue;
             ScreenPoint p = Project(*cam, enemy->transform().position(), size);
-            // Under a button an enemy is as good as out of view: it gets an arrow beside the button.
-            const bool underButton = std::any_of(hidden.begin(), hidden.end(), [&](const auto& r) {
-                return p.at.x >= r.first.x && p.at.y >= r.first.y && p.at.x <= r.second.x && p.at.y <= r.second.y;
+            const bool isLocked = enemy == locked;
+            // A marker reaching under the top bar or a button is as good as out of view: the enemy
+            // gets an arrow beside it instead.
+            const float reach = isLocked ? m_LockedMarkerRadius : m_MarkerRadius;
+            const bool covered = std::any_of(hidden.begin(), hidden.end(), [&](const auto& r) {
+                return glm::all(glm::greaterThan(p.at, r.first - reach)) && glm::all(glm::lessThan(p.at, r.second + reach));
             });
-            if (p.inFront && !underButton && std::abs(p.at.x) <= seen.x && p.at.y >= -seen.y && p.at.y <= size.y * 0.5f - m_CoveredTop)
-                continue;
+            const bool inView = p.inFront && !covered && std::abs(p.at.x) <= seen.x && std::abs(p.at.y) <= seen.y;
+            if (IEnemyMarker* marker = enemy->enemyInfo()) marker->Show(inView);
+            if (isLocked)
+                if (IPlayerMarker* sight = player->userInterface()) sight->ShowTarget(inView);
+            if (inView) continue;
             Vector2 d = p.at - from;
             if (glm::length(d) < 1e-4f) continue;
             // Out along d from the start point to the first inset edge.
@@ -138,7 +144,7 @@ void EnemyArrows::PlaceHandler() {
                 else if (d[a] < -1e-6f) t = std::min(t, (lo[a] - from[a]) / d[a]);
             }
             float distance = playerInPlay ? glm::distance(enemy->transform().position(), player->transform().position()) : 0;
-            m_Shown.push_back({enemy, from + d * t, glm::degrees(std::atan2(d.y, d.x)), distance, enemy == locked});
+            m_Shown.push_back({enemy, from + d * t, glm::degrees(std::atan2(d.y, d.x)), distance, isLocked});
         }
     }
     // Drawn farthest first, so the nearest arrows, and the locked one above all, come out on top;
@@ -174,11 +180,20 @@ void EnemyArrows::PlaceHandler() {
             label->gameObject().SetActive(m_Labelled[i]);
             label->SetText(std::to_string(static_cast<int>(std::lround(s.distance))));
             label->color = s.locked ? m_LockedColor : m_Color;
-            // Kept on the inner side of the head, whichever edge it sits on.
-            float a = glm::radians(s.angle);
-            // Wider across than up and down: the digits run sideways.
-            if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition({-std::cos(a) * 88.0f, -std::sin(a) * 66.0f});
+            // Straight in from the edge the arrow sits on, so along the edge it reaches no further
+            // than the arrow's own keep-clear radius; farther out sideways, as the digits run so.
+            if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition(Inward(s.position) * Vector2{88, 66});
         }
+    }
+}
+
+Vector2 EnemyArrows::Inward(Vector2 p) const {
+    const float d[4] = {std::abs(p.y - m_Lo.y), std::abs(p.x - m_Hi.x), std::abs(p.y - m_Hi.y), std::abs(p.x - m_Lo.x)};
+    switch (std::min_element(d, d + 4) - d) {
+    case 0: return {0, 1};
+    case 1: return {-1, 0};
+    case 2: return {0, -1};
+    default: return {1, 0};
     }
 }
 
@@ -218,7 +233,8 @@ void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {
         const float lap = std::floor(s / length) * length;
         s -= lap;
         for (const auto& [a, b] : merged) {
-            if (s <= a || s >= b) continue;
+            // A stretch from the line's start takes its start too: that corner is its own.
+            if ((a > 0 ? s <= a : s < a) || s >= b) continue;
             bool back = !forwardOnly && a > 0 && (s - a < b - s || b >= length);
             s = back ? a : b;
         }

@@ -43,16 +43,20 @@ public:
     // How far beyond the picture's edge an enemy's centre may be and still count as seen (viewport
     // units): a wing tip in view is enough.
     float m_SeenMargin = 0.02f;
-    // Canvas units at the top hidden under the kill panel: an enemy there is not seen.
-    float m_CoveredTop = 190;
+    // Canvas units an enemy's marker reaches out from the enemy, across and up and down (its ring
+    // and the heading mark that circles it), and the locked enemy's sight with its ticks. A marker
+    // that would reach under a kept-clear rectangle is not drawn: the enemy gets an arrow instead.
+    float m_MarkerRadius = 145;
+    float m_LockedMarkerRadius = 190;
     // Arrows closer together than this (canvas units) share one distance label, the nearest's.
     float m_LabelSpacing = 110;
-    // Rectangles the arrows keep out of (the buttons, the stick's hint): an arrow that would sit on
-    // one slides along the edge past it, and an enemy seen under one gets an arrow too. Arrows also keep this far apart (centre to centre, canvas
+    // Rectangles the arrows and markers keep out of (the top bar, the buttons, the hints): an arrow
+    // that would sit on one slides along the edge past it, and an enemy whose marker would reach
+    // under one gets an arrow instead. Arrows also keep this far apart (centre to centre, canvas
     // units), and this far from a kept-clear rectangle's border.
     std::vector<Ref<RectTransform>> m_KeepClear;
     float m_Spacing = 100;
-    float m_Radius = 60;
+    float m_Radius = 85; // the distance label reaches out sideways further than the head
 
     // What the last placement showed, for whoever needs to know (tests, the bot's recorder).
     struct Shown {
@@ -79,7 +83,8 @@ public:
         r.Field("m_InsetLowerLeft", m_InsetLowerLeft);
         r.Field("m_InsetUpperRight", m_InsetUpperRight);
         r.Field("m_SeenMargin", m_SeenMargin);
-        r.Field("m_CoveredTop", m_CoveredTop);
+        r.Field("m_MarkerRadius", m_MarkerRadius);
+        r.Field("m_LockedMarkerRadius", m_LockedMarkerRadius);
         r.Field("m_LabelSpacing", m_LabelSpacing);
         r.Field("m_KeepClear", m_KeepClear);
         r.Field("m_Spacing", m_Spacing);
@@ -90,6 +95,8 @@ private:
     EnemyArrow* ArrowAt(size_t i);
     // Slides the arrows along the inset edge [lo, hi] out of the kept-clear rectangles and apart.
     void SpreadAlongEdge(Vector2 lo, Vector2 hi);
+    // The way into the view from the inset edge nearest `p`.
+    Vector2 Inward(Vector2 p) const;
     // Fills m_KeptClear with the kept-clear rectangles shown now, as (min, max) corners in this view's frame.
     void CollectKeptClear();
 

@@ -14,6 +14,7 @@ void EnemyInfo::Initialize(EnemyCombatAircraft& value) {
     rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
     transform().SetLocalPosition(Vector3(0));
     transform().SetLocalScale(Vector3(1));
+    Show(true);
     onFixedUpdate().Remove(this, &EnemyInfo::FollowAircraftHandler);
     onFixedUpdate().Add(this, &EnemyInfo::FollowAircraftHandler);
     onLateUpdate().Remove(this, &EnemyInfo::PlaceHandler);
@@ -29,6 +30,8 @@ void EnemyInfo::ApplyHit(bool byPlayer) {
         if (animation->HasState("Hit")) animation->Play("Hit");
     if (byPlayer) PlaySpaceSound(m_HitSound, transform());
 }
+
+void EnemyInfo::Show(bool shown) { marker_placement::SetDrawn(gameObject(), shown); }
 
 bool EnemyInfo::AircraftInPlay() const {
     EnemyCombatAircraft* a = aircraft.get();

@@ -30,6 +30,7 @@ public:
     void ApplyAircraftInfo(float valueNormalized) override;
     // Flashes the ring (the marker's "Hit" animation state, when it has one).
     void ApplyHit(bool byPlayer) override;
+    void Show(bool shown) override;
     void FollowAircraftHandler();
     void PlaceHandler();
 

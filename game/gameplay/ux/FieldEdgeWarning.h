@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CoreBehaviour.h"
 
 namespace skyace {
@@ -12,6 +13,10 @@ public:
     Ref<GameObject> m_Banner;
     Ref<Graphic> m_Pulse; // its alpha pulses while shown
     float m_PulseRate = 5.0f; // radians per second
+    // A panel that may show where the banner stands (the first battle's hint about the arrows):
+    // while it shows, the banner stands this far below it instead.
+    Ref<RectTransform> m_StackUnder;
+    float m_StackGap = 16;
 
     void Initialize() override;
     void OnDisable() override;
@@ -23,10 +28,15 @@ public:
         r.Field("m_Banner", m_Banner);
         r.Field("m_Pulse", m_Pulse);
         r.Field("m_PulseRate", m_PulseRate);
+        r.Field("m_StackUnder", m_StackUnder);
+        r.Field("m_StackGap", m_StackGap);
     }
 
 private:
+    void Stack(GameObject& banner);
+
     float m_Clock = 0;
+    Vector2 m_Rest{0}; // the banner's own place
 };
 
 } // namespace skyace

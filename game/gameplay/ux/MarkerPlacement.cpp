@@ -1,6 +1,7 @@
 #include "game/gameplay/ux/MarkerPlacement.h"
 
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,14 @@ engine::Vector3 Turn(engine::Transform& marker, const engine::Transform& aircraf
     euler.z = -aircraft.localEulerAngles().y;
     marker.SetLocalEulerAngles(euler);
     return euler;
+}
+
+void SetDrawn(engine::GameObject& marker, bool drawn) {
+    engine::Transform& t = marker.transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        engine::GameObject& part = t.GetChild(i).gameObject();
+        if (part.activeSelf() != drawn) part.SetActive(drawn);
+    }
 }
 
 } // namespace skyace::marker_placement

@@ -3,6 +3,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class RectTransform;
 class Transform;
 } // namespace engine
@@ -23,6 +24,9 @@ bool Place(const CoreBehaviour& marker, engine::Camera* camera, engine::RectTran
 // The marker turned like the aircraft: its z rotation is minus the aircraft's yaw. Returns the
 // Euler angles written.
 engine::Vector3 Turn(engine::Transform& marker, const engine::Transform& aircraft, engine::Vector3 euler);
+
+// Draws the marker's parts or not. The marker itself stays active, so it keeps following its aircraft.
+void SetDrawn(engine::GameObject& marker, bool drawn);
 
 } // namespace marker_placement
 } // namespace skyace

@@ -27,7 +27,7 @@ void MissleSelectView::Select(const std::string& missle) {
 void MissleSelectView::Dispose() { engine::Engine::Current().scheduler().Start(ExitRoutine(), this); }
 
 engine::Routine MissleSelectView::ExitRoutine() {
-    if (auto* a = animator.get()) a->Play("Hide");
+    StartClosing(animator.get());
     co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     // The closing of every modal follows, without starting "Hide" over again.
     co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};

@@ -63,11 +63,24 @@ void PlayerInfo::ApplyTarget(EnemyCombatAircraft* t) {
     target = Ref<EnemyTarget>(created);
     created->gameObject().name.append(" (").append(t->gameObject().name).append(")");
     enemyTarget = Ref<EnemyCombatAircraft>(t);
+    marker_placement::SetDrawn(created->gameObject(), true);
     if (auto* rect = created->GetComponent<RectTransform>())
         marker_placement::Place(*this, mainCamera.get(), *rect, t->transform().position());
     // One spy at a time, whatever happened to the previous sight.
     onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
     onFixedUpdate().Add(this, &PlayerInfo::TargetSpyEnemyHandler);
+    onLateUpdate().Remove(this, &PlayerInfo::PlaceTargetHandler);
+    onLateUpdate().Add(this, &PlayerInfo::PlaceTargetHandler);
+}
+
+// The enemy flies before the camera moves in a step; placed again once the frame's steps are over,
+// the sight sits where the enemy is drawn.
+void PlayerInfo::PlaceTargetHandler() {
+    EnemyTarget* sight = target.get();
+    EnemyCombatAircraft* enemy = enemyTarget.get();
+    if (!sight || !enemy || !enemy->gameObject().IsAlive() || enemy->gameObject().IsDestroyScheduled()) return;
+    if (auto* rect = sight->GetComponent<RectTransform>())
+        marker_placement::Place(*this, mainCamera.get(), *rect, enemy->transform().position());
 }
 
 void PlayerInfo::TargetSpyEnemyHandler() {
@@ -82,6 +95,10 @@ void PlayerInfo::TargetSpyEnemyHandler() {
         marker_placement::Place(*this, mainCamera.get(), *rect, enemy->transform().position());
 }
 
+void PlayerInfo::ShowTarget(bool shown) {
+    if (EnemyTarget* sight = target.get()) marker_placement::SetDrawn(sight->gameObject(), shown);
+}
+
 void PlayerInfo::CancelTarget() {
     if (EnemyTarget* sight = target.get()) {
         sight->gameObject().SetActive(false);
@@ -89,10 +106,12 @@ void PlayerInfo::CancelTarget() {
     }
     enemyTarget.Reset();
     onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
+    onLateUpdate().Remove(this, &PlayerInfo::PlaceTargetHandler);
 }
 
 void PlayerInfo::OnDisable() {
     onFixedUpdate().Remove(this, &PlayerInfo::FollowAircraftHandler);
+    onLateUpdate().Remove(this, &PlayerInfo::PlaceTargetHandler);
     if (PlayerCombatAircraft* a = aircraft.get()) a->OnDamage.Remove(this, &PlayerInfo::DamageHandler);
     if (EnemyTarget* sight = target.get()) sight->Dispose();
     CoreBehaviour::OnDisable();

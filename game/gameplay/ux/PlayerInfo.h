@@ -41,9 +41,11 @@ public:
     void SetSearchTargetAngle(int searchTargetAngle) override;
     void ApplyTarget(EnemyCombatAircraft* target) override;
     void CancelTarget() override;
+    void ShowTarget(bool shown) override;
     void DamageHandler(float armor, float total);
     void FollowAircraftHandler();
     void TargetSpyEnemyHandler();
+    void PlaceTargetHandler();
 
     void OnDisable() override;
     void Reflect(Reflector& r) override {

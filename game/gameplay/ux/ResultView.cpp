@@ -108,7 +108,7 @@ void ResultView::Pop() {
 void ResultView::Dispose() { engine::Engine::Current().scheduler().Start(ExitRoutine(), this); }
 
 engine::Routine ResultView::ExitRoutine() {
-    if (auto* a = animator.get()) a->Play("Hide");
+    StartClosing(animator.get());
     co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     // Then the closing of every modal: its own "Hide" wait and the fade-out. "Hide" is not started a
     // second time, which would throw the panel back on screen for a moment.

@@ -8,8 +8,16 @@ namespace skyace {
 
 void ModalBase::Dispose() { engine::Engine::Current().scheduler().Start(DisposeRoutine(), this); }
 
+void ModalBase::StartClosing(engine::AnimationController* animator) {
+    if (engine::CanvasGroup* group = canvasGroup.get()) {
+        engine::Engine::Current().tweens().KillAll(group); // a fade-in still running would fight "Hide"
+        group->blocksRaycasts = false;
+    }
+    if (animator) animator->Play("Hide");
+}
+
 engine::Routine ModalBase::DisposeRoutine() {
-    if (auto* animator = GetComponent<engine::AnimationController>()) animator->Play("Hide");
+    StartClosing(GetComponent<engine::AnimationController>());
     co_await engine::WaitSeconds{HideDuration, engine::TimeBase::Real};
     ViewBase::Dispose();
 }

@@ -2,6 +2,10 @@
 #include "engine/time/Scheduler.h"
 #include "game/ui/components/ViewBase.h"
 
+namespace engine {
+class AnimationController;
+}
+
 namespace skyace {
 
 // A screen laid over the current view. Closing plays its "Hide" state and waits for it before the
@@ -15,6 +19,10 @@ public:
     virtual void Pop();
 
 protected:
+    // The start of the closing: "Hide" on `animator` (when there is one) fades the panel and its dim
+    // away together, and from now on taps go to the screen coming up beneath.
+    void StartClosing(engine::AnimationController* animator);
+
     bool isPoped = false;
 
 private:

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay/ux/MainView.h"
 #include "game/gameplay/ux/MissleItem.h"
 #include "game/gameplay/ux/MissleSelectView.h"
+#include "game/gameplay/ux/PauseControl.h"
 #include "game/repositories/MoneyStorage.h"
 #include "game/repositories/PlayerStorage.h"
 #include "game/services/ISProvider.h"
@@ -250,6 +253,54 @@ TEST_F(ScreenFlowTest, TheInFlightViewOwnsTheLevelAndAVictoryMovesOnToTheNext) {
         EXPECT_FALSE(alive);
         EXPECT_EQ(space->LevelIndex(), victory ? index + 1 : index);
         Frames(70);
+    }
+}
+
+// A panel closing takes the dim behind it along as it shrinks away, instead of leaving the screen
+// beneath darkened until it is gone; and from the start of the closing taps reach that screen.
+TEST_F(ScreenFlowTest, AClosingPanelTakesItsDimAlongAndLetsTapsThrough) {
+    struct Case {
+        const char* panel;
+        std::function<engine::GameObject*()> open;
+        std::function<void()> close;
+    };
+    PauseControl* pause = nullptr;
+    const Case cases[] = {
+        {"missile choice", [&] { Click(*Screen<StartView>("StartView"), "Slot0");
+                                 return &vm().GetModal<MissleSelectView>()->gameObject(); },
+         [&] { vm().GetModal<MissleSelectView>()->Pop(); }},
+        {"result", [&] { Click(*Screen<StartView>("StartView"), "Start");
+                         vm().Modal("CompleteView", 3);
+                         return &vm().GetModal<CompleteView>()->gameObject(); },
+         [&] { vm().GetModal<CompleteView>()->Get(); }},
+        {"pause", [&] { Click(*Screen<StartView>("StartView"), "Start");
+                        Frames(2);
+                        pause = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<PauseControl>();
+                        pause->Pause();
+                        return &pause->Panel()->gameObject(); },
+         [&] { pause->Resume(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        engine::GameObject* panel = c.open();
+        ASSERT_NE(panel, nullptr);
+        engine::Ref<engine::GameObject> alive(panel);
+        engine::GameObject* dim = nullptr;
+        for (size_t i = 0; i < panel->transform().childCount(); ++i)
+            if (panel->transform().GetChild(i).gameObject().name == "Dim") dim = &panel->transform().GetChild(i).gameObject();
+        ASSERT_NE(dim, nullptr);
+        auto dimming = [&] { return engine::CanvasGroup::GroupAlpha(*dim) * dim->GetComponent<engine::Image>()->color.a; };
+        Frames(30);
+        EXPECT_GT(dimming(), 0.4f);
+        c.close();
+        Frames(1);
+        EXPECT_FALSE(engine::CanvasGroup::BlocksRaycasts(*dim));
+        Frames(17); // well before the panel is gone
+        ASSERT_TRUE(alive && alive->activeInHierarchy());
+        EXPECT_LT(dimming(), 0.02f);
+        Frames(70);
+        if (vm().Live("MainView")) vm().Pop();
+        Frames(20);
     }
 }
 

@@ -12,6 +12,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/CoreEngine.h"
+#include "game/core/StaticInstances.h"
+#include "game/gameplay/space/Level.h"
+#include "game/gameplay/space/PlayerCombatAircraft.h"
+#include "game/gameplay/ux/FieldEdgeWarning.h"
+#include "game/gameplay/ux/FirstBattleHints.h"
 #include "game/gameplay/ux/MissleSelectView.h"
 #include "game/gameplay/ux/PauseControl.h"
 #include "game/gameplay/ux/ResultView.h"
@@ -44,7 +50,7 @@ protected:
     }
     void Start(bool consentAnswered = true) {
         if (consentAnswered) engine().prefs().SetInt("gdpr", 1);
-        engine().prefs().SetInt("FirstBattleHintsShown", 3);
+        engine().prefs().SetInt(FirstBattleHints::ShownKey, FirstBattleHints::Count);
         engine().LoadScene("Game");
         Settle(20);
         manager = scene().FindObjectOfType<ViewManager>();
@@ -230,6 +236,42 @@ TEST_P(WindowShapesTest, TheBattleSpreadsOverTheWindowAndItsPauseAndResultArePor
     Settle();
     Save("result");
     CheckPortraitObject(manager->GetModal<CompleteView>()->gameObject(), "CompleteView", true);
+}
+
+// In a first battle a player may stray beyond the field while the hint about the arrows is up: the
+// banner that says so and the hint are both read, neither over the other nor over the top bar.
+TEST_P(WindowShapesTest, TheFieldEdgeBannerAndTheHintToTheArrowsShowTogetherApart) {
+    Start();
+    engine().prefs().SetInt(FirstBattleHints::ShownKey, FirstBattleHints::FindEnemy);
+    Press(manager->Live("StartView")->gameObject(), "Start");
+    Frames(2);
+    GameObject& hud = manager->Live("MainView")->gameObject();
+    auto* hints = hud.GetComponentInChildren<FirstBattleHints>();
+    auto* warning = hud.GetComponentInChildren<FieldEdgeWarning>();
+    Level* level = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<Level>();
+    ASSERT_TRUE(hints && warning && level && level->Player());
+    engine::Transform& player = level->Player()->transform();
+    player.SetPosition({level->MapLength() + 60, 0, 0});
+    player.SetForward({1, 0, 0});
+    // Until both show and the hint has grown to its size.
+    float shownFor = 0;
+    for (int i = 0; i < 500 && shownFor < 0.6f; ++i) {
+        Frames(1);
+        shownFor = hints->Current() == FirstBattleHints::FindEnemy && warning->IsShown() ? shownFor + 0.02f : 0;
+    }
+    ASSERT_GE(shownFor, 0.6f);
+    Frame();
+    Save("edge-and-hint");
+    GameObject* top = nullptr;
+    for (auto* rt : hud.GetComponentsInChildren<engine::RectTransform>())
+        if (rt->gameObject().name == "TopBar") top = &rt->gameObject();
+    ASSERT_TRUE(top && warning->m_Banner && hints->m_FindEnemy);
+    const Rect banner = OnScreen(*warning->m_Banner), hint = OnScreen(*hints->m_FindEnemy), bar = OnScreen(*top);
+    const Rect window{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    EXPECT_FALSE(banner.Overlaps(hint)) << Describe(*warning->m_Banner, banner) << " " << Describe(*hints->m_FindEnemy, hint);
+    EXPECT_FALSE(banner.Overlaps(bar)) << Describe(*warning->m_Banner, banner);
+    EXPECT_FALSE(hint.Overlaps(bar)) << Describe(*hints->m_FindEnemy, hint);
+    EXPECT_TRUE(Inside(banner, window) && Inside(hint, window));
 }
 
 // A window resized while the game runs lays the screens out again.

@@ -6,11 +6,16 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/space/FieldEdge.h"
 #include "game/gameplay/space/Joystick.h"
 #include "game/gameplay/space/PlayerControl.h"
+#include "game/gameplay/space/Slot.h"
+#include "game/gameplay/space/Weapon.h"
 #include "game/gameplay/ux/EnemyArrows.h"
+#include "game/gameplay/ux/EnemyInfo.h"
+#include "game/gameplay/ux/EnemyTarget.h"
 #include "game/gameplay/ux/FieldEdgeWarning.h"
 #include "FlightHud.h"
 
@@ -80,11 +85,11 @@ TEST_F(FindingEnemiesTest, EveryEnemyOutOfViewHasAnArrowOnTheEdgePointingAtIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         // Enemy 0 where the case puts it, enemy 1 ahead in the player's cone (locked), the rest
-        // beside and behind the player, in view but out of its cone.
+        // beside the player to the left, in view but out of its cone and clear of the buttons.
         Place(*player, {0, 0, 0}, {0, 0, 1});
         Place(*Enemy(0), c.at, {1, 0, 0});
         Place(*Enemy(1), {5, 0, 150}, {1, 0, 0});
-        for (size_t i = 2; i < level->EnemyList().size(); ++i) Place(*Enemy(i), {i % 2 ? 8.0f : -8.0f, 0, -2.0f - i}, {1, 0, 0});
+        for (size_t i = 2; i < level->EnemyList().size(); ++i) Place(*Enemy(i), {-8, 0, 1.5f * i}, {1, 0, 0});
         HoldEnemies();
         Frames(2);
         ASSERT_EQ(player->Target(), Enemy(1));
@@ -150,8 +155,14 @@ TEST_F(FindingEnemiesTest, AnEnemyHiddenUnderTheKillPanelCountsAsOutOfView) {
     HoldEnemies();
     Frames(1);
     // Ahead, where the picture's top is under the panel.
+    engine::GameObject* bar = Child(*view, "TopBar");
+    ASSERT_NE(bar, nullptr);
+    engine::Vector3 corners[4];
+    bar->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    auto* area = arrows->GetComponent<engine::RectTransform>();
+    const float barBottom = std::min(area->WorldToLocal(corners[0]).y, area->WorldToLocal(corners[2]).y);
     engine::Camera* cam = engine::Camera::Main();
-    const float covered = 1 - arrows->m_CoveredTop * 0.5f / size.y;
+    const float covered = 0.5f + (barBottom + 20) / size.y;
     float z = 0;
     while (cam->WorldToViewportPoint({0, 0, z}).y < covered) z += 0.25f;
     ASSERT_LT(cam->WorldToViewportPoint({0, 0, z}).y, 1.0f);
@@ -203,7 +214,7 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
     ASSERT_GE(n, 3u);
     EnemyArrows* arrows = Arrows(*view);
     auto* area = arrows->GetComponent<engine::RectTransform>();
-    ASSERT_EQ(arrows->m_KeepClear.size(), 3u);
+    ASSERT_EQ(arrows->m_KeepClear.size(), 6u);
     struct Case {
         const char* where;
         Vector3 first, step; // enemy i at first + i * step
@@ -235,6 +246,72 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
             for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::distance(p, shown[j].position), arrows->m_Spacing - 0.5f) << i << " and " << j;
         }
     }
+}
+
+// Wherever the enemies are on the screen, what marks them stays clear of the top bar, the pause
+// button and the fire buttons: a marker that would reach under one is not drawn and its enemy gets
+// an arrow instead, so every enemy is marked one way, never both.
+TEST_F(FindingEnemiesTest, MarkersAndArrowsStayClearOfTheTopBarAndTheButtons) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    const size_t n = CurrentLevel()->EnemyList().size();
+    EnemyArrows* arrows = Arrows(*view);
+    using Rect = engine::RectTransform::Rect;
+    std::vector<std::pair<std::string, Rect>> bars;
+    for (const char* name : {"TopBar", "PauseButton", "Gun", "Missle"}) {
+        engine::GameObject* g = Child(*view, name);
+        ASSERT_NE(g, nullptr) << name;
+        bars.push_back({name, g->GetComponent<engine::RectTransform>()->WorldRect()});
+    }
+    // What of `marker` is drawn overlaps none of the bars.
+    auto expectClear = [&](engine::GameObject& marker, const char* what) {
+        for (auto* graphic : marker.GetComponentsInChildren<engine::Graphic>()) {
+            const Rect r = graphic->GetComponent<engine::RectTransform>()->WorldRect();
+            for (const auto& [name, bar] : bars)
+                EXPECT_FALSE(r.Overlaps(bar)) << what << " " << graphic->gameObject().name << " under " << name;
+        }
+    };
+    auto drawn = [](engine::Component& marker) {
+        for (auto* graphic : marker.GetComponentsInChildren<engine::Graphic>())
+            if (graphic->gameObject().activeInHierarchy()) return true;
+        return false;
+    };
+    // Every point of a grid over the flight plane the camera sees, the enemies a few at a time.
+    std::vector<Vector3> points;
+    for (float z = -34; z <= 52; z += 3.5f)
+        for (float x = -24; x <= 24; x += 4) points.push_back({x, 0, z});
+    int markersDrawn = 0, arrowsShown = 0, sightsDrawn = 0;
+    // Held still and unarmed, so they all stay in play and no hit flashes a marker larger.
+    for (size_t i = 0; i < n; ++i)
+        if (Weapon* gun = Enemy(i)->gunMount()->GetWeapon()) gun->gameObject().SetActive(false);
+    for (size_t first = 0; first < points.size(); first += n) {
+        Place(*Player(), {0, 0, 0}, {0, 0, 1});
+        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), points[std::min(first + i, points.size() - 1)], {1, 0, 0});
+        HoldEnemies();
+        Frames(20); // the sight's lock-on zoom and a marker's hit flash over: markers at rest
+        std::map<EnemyCombatAircraft*, int> marks;
+        for (EnemyInfo* marker : view->GetComponentsInChildren<EnemyInfo>()) {
+            if (!drawn(*marker)) continue;
+            ++marks[marker->Aircraft()];
+            ++markersDrawn;
+            expectClear(marker->gameObject(), "marker");
+        }
+        for (EnemyTarget* sight : view->GetComponentsInChildren<EnemyTarget>())
+            if (drawn(*sight)) {
+                ++sightsDrawn;
+                expectClear(sight->gameObject(), "sight");
+            }
+        for (const auto& shown : arrows->shown()) ++marks[shown.enemy];
+        for (EnemyArrow* arrow : arrows->GetComponentsInChildren<EnemyArrow>()) {
+            ++arrowsShown;
+            expectClear(arrow->gameObject(), "arrow");
+        }
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(marks[Enemy(i)], 1) << "enemy at " << Enemy(i)->transform().position().x << "," << Enemy(i)->transform().position().z;
+    }
+    // The grid reaches both under the bars and into the open.
+    EXPECT_GT(markersDrawn, 20);
+    EXPECT_GT(arrowsShown, 20);
+    EXPECT_GT(sightsDrawn, 0);
 }
 
 TEST_F(FindingEnemiesTest, AnEnemyUnderTheFireButtonGetsAnArrowBesideIt) {
