@@ -5,12 +5,11 @@
 
 #include "engine/input/Input.h"
 #include "game/core/CoreEngine.h"
-#include "game/core/StaticInstances.h"
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/ux/PauseControl.h"
 #include "game/gameplay/ux/ResultView.h"
 #include "game/ui/components/ViewManager.h"
-#include "support/EngineFixture.h"
+#include "support/ShippedScene.h"
 
 using namespace skyace;
 using engine::PadButton;
@@ -18,17 +17,9 @@ using engine::PadButton;
 namespace {
 
 // The shipped game played with a controller only, through the engine's input as a backend feeds it.
-class GamepadTest : public testing_support::EngineTest {
+class GamepadTest : public testing_support::ShippedSceneTest {
 protected:
-    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine().prefs().SetInt("gdpr", 1);
-        engine().LoadScene("Game");
-        Frames(30); // the hangar fades in
-        manager = scene().FindObjectOfType<ViewManager>();
-        ASSERT_NE(manager, nullptr);
-    }
+    int SettleFrames() const override { return 30; } // the hangar fades in
     // One frame with `button` pressed, then let go, then time for the screens to settle.
     void Press(PadButton button, int settle = 30) {
         auto& input = engine().input();
@@ -42,9 +33,7 @@ protected:
         Frames(settle);
     }
     std::vector<std::string> Stack() const { return manager->ViewsStack(); }
-    Level* Battle() { return StaticInstances::GetInstance<CoreEngine>()->Entities().Get<Level>(); }
-
-    ViewManager* manager = nullptr;
+    Level* Battle() { return Entities().Get<Level>(); }
 };
 
 using Views = std::vector<std::string>;

@@ -28,43 +28,25 @@
 #include "game/repositories/PlayerStorage.h"
 #include "game/services/ISProvider.h"
 #include "game/ui/components/ViewManager.h"
-#include "support/EngineFixture.h"
+#include "support/ShippedScene.h"
 
 using namespace skyace;
 
 namespace {
 
 // The game's scene and screens as shipped, driven through their buttons.
-class ScreenFlowTest : public testing_support::EngineTest {
+class ScreenFlowTest : public testing_support::ShippedSceneTest {
 protected:
-    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine().prefs().SetInt("gdpr", 1);
-        engine().LoadScene("Game");
-        Frames(1);
-        m_Manager = scene().FindObjectOfType<ViewManager>();
-        ASSERT_NE(m_Manager, nullptr);
-    }
-    ViewManager& vm() { return *m_Manager; }
+    ViewManager& vm() { return *manager; }
     template <class T> T* Screen(const std::string& name) { return dynamic_cast<T*>(vm().Live(name)); }
-    // Clicks the button on the named object inside a screen.
-    void Click(engine::Component& screen, const std::string& object) {
-        auto buttons = screen.GetComponentsInChildren<engine::Button>();
-        for (auto* b : buttons)
-            if (b->gameObject().name == object) return b->Press();
-        FAIL() << "no button " << object;
-    }
-    MoneyStorage& Money() { return *StaticInstances::GetInstance<CoreEngine>()->Storage().Get<MoneyStorage>(); }
-    PlayerStorage& Player() { return *StaticInstances::GetInstance<CoreEngine>()->Storage().Get<PlayerStorage>(); }
+    MoneyStorage& Money() { return *Core().Storage().Get<MoneyStorage>(); }
+    PlayerStorage& Player() { return *Core().Storage().Get<PlayerStorage>(); }
     // The text of the "Value" label inside the named object of a screen.
     std::string ValueIn(engine::Component& screen, const std::string& object) {
         for (auto* t : screen.GetComponentsInChildren<engine::Text>(true))
             if (t->gameObject().name == "Value" && t->gameObject().Parent()->name == object) return t->text;
         return "<none>";
     }
-
-    ViewManager* m_Manager = nullptr;
 };
 
 using Strings = std::vector<std::string>;
@@ -72,7 +54,7 @@ using Strings = std::vector<std::string>;
 } // namespace
 
 TEST_F(ScreenFlowTest, EveryScreenTemplateCarriesTheScreenOfItsName) {
-    auto& assets = StaticInstances::GetInstance<CoreEngine>()->Assets();
+    auto& assets = Core().Assets();
     for (const char* name : {"StartView", "MainView", "ShopView", "CompleteView", "FailView", "MissleSelectView"}) {
         SCOPED_TRACE(name);
         ViewBase* screen = assets.Get<ViewBase>(name);
@@ -233,7 +215,7 @@ TEST_F(ScreenFlowTest, TheInFlightViewOwnsTheLevelAndAVictoryMovesOnToTheNext) {
         int index = space->LevelIndex();
         Click(*Screen<StartView>("StartView"), "Start");
         Frames(2);
-        auto* level = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<Level>();
+        auto* level = Entities().Get<Level>();
         ASSERT_NE(level, nullptr);
         engine::Ref<Level> alive(level);
         auto* view = Screen<MainView>("MainView");
@@ -275,7 +257,7 @@ TEST_F(ScreenFlowTest, AClosingPanelTakesItsDimAlongAndLetsTapsThrough) {
          [&] { vm().GetModal<CompleteView>()->Get(); }},
         {"pause", [&] { Click(*Screen<StartView>("StartView"), "Start");
                         Frames(2);
-                        pause = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<PauseControl>();
+                        pause = Entities().Get<PauseControl>();
                         pause->Pause();
                         return &pause->Panel()->gameObject(); },
          [&] { pause->Resume(); }},
@@ -307,7 +289,7 @@ TEST_F(ScreenFlowTest, AClosingPanelTakesItsDimAlongAndLetsTapsThrough) {
 TEST_F(ScreenFlowTest, TheStickOfAFadingInFlightViewNoLongerSteersTheGoneAircraft) {
     Click(*Screen<StartView>("StartView"), "Start");
     Frames(2);
-    auto* stick = StaticInstances::GetInstance<CoreEngine>()->Entities().Get<DynamicJoystick>();
+    auto* stick = Entities().Get<DynamicJoystick>();
     ASSERT_NE(stick, nullptr);
     EXPECT_FALSE(stick->OnChange.Empty());
     engine::Ref<DynamicJoystick> alive(stick);

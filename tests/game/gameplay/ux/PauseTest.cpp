@@ -7,7 +7,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/CoreEngine.h"
-#include "game/core/StaticInstances.h"
 #include "game/gameplay/autopilot/AutoplaySession.h"
 #include "game/gameplay/shop/StartView.h"
 #include "game/gameplay/space/Gun.h"
@@ -22,7 +21,7 @@
 #include "game/gameplay/ux/ResultView.h"
 #include "game/sound/SoundSystem.h"
 #include "game/ui/components/ViewManager.h"
-#include "support/EngineFixture.h"
+#include "support/ShippedScene.h"
 
 using namespace skyace;
 using engine::Key;
@@ -30,17 +29,8 @@ using engine::Key;
 namespace {
 
 // The shipped game, in a battle entered from the hangar's Start.
-class BattleTest : public testing_support::EngineTest {
+class BattleTest : public testing_support::ShippedSceneTest {
 protected:
-    std::string AssetsDir() const override { return SKYACE_ASSETS_DIR; }
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine().prefs().SetInt("gdpr", 1);
-        engine().LoadScene("Game");
-        Frames(1);
-        manager = scene().FindObjectOfType<ViewManager>();
-        ASSERT_NE(manager, nullptr);
-    }
     void StartBattle() {
         auto* start = dynamic_cast<StartView*>(manager->Live("StartView"));
         ASSERT_NE(start, nullptr);
@@ -51,7 +41,6 @@ protected:
         ASSERT_TRUE(level);
         ASSERT_TRUE(pause);
     }
-    IEntitiesAccessible& Entities() { return StaticInstances::GetInstance<CoreEngine>()->Entities(); }
     // One frame with `key` pressed, then let go.
     void Press(Key key) {
         engine().input().BeginFrame();
@@ -62,14 +51,8 @@ protected:
         Frames(1);
         engine().input().BeginFrame();
     }
-    void Click(engine::Component& within, const std::string& object) {
-        for (auto* b : within.GetComponentsInChildren<engine::Button>())
-            if (b->gameObject().name == object) return b->Press();
-        FAIL() << "no button " << object;
-    }
     Vector3 PlayerAt() { return level->Player()->transform().position(); }
 
-    ViewManager* manager = nullptr;
     engine::Ref<Level> level;
     engine::Ref<PauseControl> pause;
 };
