@@ -32,10 +32,13 @@ int ResultView::ApplyData(int kills) {
     const GameBalance& balance = GameBalance::Instance();
     const auto& thresholds = balance.Stars();
     for (size_t i = 0; i < m_Stars.size(); ++i) {
-        GameObject* star = m_Stars[i].get();
-        if (!star) continue;
         // A star the balance has no threshold for is never earned.
-        star->SetActive(i < thresholds.size() && kills >= thresholds[i]);
+        const bool earned = i < thresholds.size() && kills >= thresholds[i];
+        if (GameObject* star = m_Stars[i].get()) star->SetActive(earned);
+        if (Text* goal = i < m_StarGoals.size() ? m_StarGoals[i].get() : nullptr) {
+            goal->gameObject().SetActive(!earned && i < thresholds.size());
+            if (i < thresholds.size()) goal->SetText(std::to_string(thresholds[i]) + " KILLS");
+        }
     }
     reward = balance.GetLevelReward(kills).coins;
     if (Text* frags = m_FragsInfo.get()) frags->SetText(std::to_string(kills));

@@ -21,6 +21,8 @@ public:
     Ref<Text> m_CoinsInfo;
     Ref<Text> m_FragsInfo;
     std::vector<Ref<GameObject>> m_Stars;   // star i shown when earned
+    // Under star i while it is not earned: the kills it takes, so a player knows what the next one needs.
+    std::vector<Ref<Text>> m_StarGoals;
     std::vector<Ref<GameObject>> m_Actions; // 0: plain collect without a video; 1: doubled collect; 2: plain collect, later
 
     int Reward() const { return reward; }
@@ -41,6 +43,7 @@ public:
         r.Field("m_CoinsInfo", m_CoinsInfo);
         r.Field("m_FragsInfo", m_FragsInfo);
         r.Field("m_Stars", m_Stars);
+        r.Field("m_StarGoals", m_StarGoals);
         r.Field("m_Actions", m_Actions);
     }
     void OnValidate() override;

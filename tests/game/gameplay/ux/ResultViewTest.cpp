@@ -51,6 +51,13 @@ TEST_F(ResultViewTest, StarsAndCoinsFollowTheKills) {
             EXPECT_EQ(modal->Data(), c.kills);
             ASSERT_EQ(modal->m_Stars.size(), 3u);
             for (int i = 0; i < 3; ++i) EXPECT_EQ(modal->m_Stars[i]->activeSelf(), i < c.stars) << "star " << i;
+            // A star still to earn tells the kills it takes; an earned one needs no telling.
+            ASSERT_EQ(modal->m_StarGoals.size(), 3u);
+            const char* goals[] = {"3 KILLS", "6 KILLS", "12 KILLS"};
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(modal->m_StarGoals[i]->gameObject().activeSelf(), i >= c.stars) << "goal " << i;
+                EXPECT_EQ(modal->m_StarGoals[i]->text, goals[i]);
+            }
             EXPECT_EQ(modal->m_CoinsInfo->text, c.coins);
             EXPECT_EQ(modal->m_FragsInfo->text, std::to_string(c.kills));
         }
