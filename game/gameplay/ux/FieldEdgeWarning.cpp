@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/PlayerControl.h"
 
 namespace skyace {
@@ -29,7 +30,9 @@ bool FieldEdgeWarning::IsShown() const {
 
 void FieldEdgeWarning::UpdateHandler() {
     PlayerControl* control = Entities().Get<PlayerControl>();
-    bool show = control && control->IsReturning();
+    // Once the battle is decided the aircraft still flies, but the result is all there is to read.
+    Level* level = Entities().Get<Level>();
+    bool show = control && control->IsReturning() && !(level && level->IsComplete());
     GameObject* banner = m_Banner.get();
     if (!banner) return;
     if (show && !banner->activeSelf()) m_Clock = 0;

@@ -6,7 +6,8 @@
 namespace skyace {
 
 // The banner that tells the player the aircraft has left the battle and is being turned back; it
-// pulses while the steering is taken over and hides once the aircraft is inside the field again.
+// pulses while the steering is taken over and hides once the aircraft is inside the field again, or
+// the battle is decided.
 class FieldEdgeWarning : public CoreBehaviour {
     SKY_TYPE(FieldEdgeWarning, CoreBehaviour)
 public:

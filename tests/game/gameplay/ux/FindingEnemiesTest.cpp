@@ -405,6 +405,24 @@ TEST_F(FindingEnemiesTest, APlayerFlyingAwayFromTheFieldIsTurnedBackAndIsInsideW
     }
 }
 
+// The battle won or lost with the aircraft beyond the edge: the result, not the banner, is what the
+// screen tells.
+TEST_F(FindingEnemiesTest, TheFieldEdgeBannerGoesWhenTheBattleIsDecided) {
+    MainView* view = Fly(0);
+    ASSERT_NE(view, nullptr);
+    HoldEnemies();
+    const float L = CurrentLevel()->MapLength();
+    Place(*Player(), {L + 60, 0, 0}, {1, 0, 0});
+    Frames(2);
+    ASSERT_TRUE(Control()->IsReturning());
+    ASSERT_TRUE(Warning(*view)->IsShown());
+    for (size_t i = CurrentLevel()->EnemyList().size(); i-- > 0;) Kill(Enemy(i));
+    Frames(2);
+    ASSERT_TRUE(CurrentLevel()->IsComplete());
+    EXPECT_TRUE(Control()->IsReturning()); // still flying back
+    EXPECT_FALSE(Warning(*view)->IsShown());
+}
+
 TEST_F(FindingEnemiesTest, AnEnemyThatWanderedFarOutComesBackToTheField) {
     Fly(0);
     EnemyCombatAircraft* enemy = Enemy(0);
