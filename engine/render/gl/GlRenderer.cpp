@@ -118,6 +118,10 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, 
     depthFrame.cullingMask &= layers;
     m_Meshes->DrawDepth(depthFrame, m_Stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Wait for the small depth pass now. A software renderer that still counts the texture as being
+    // drawn when the particles sample it finishes the whole frame drawn so far first, then starts
+    // the rest afresh: a stall as long as the scene, and every screen tile read in twice.
+    glFinish();
     f.depthTexture = m_Target.depth;
     f.depthTextureScale = 1.0f / Reduction;
 }
