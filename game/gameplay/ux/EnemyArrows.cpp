@@ -124,8 +124,8 @@ void EnemyArrows::PlaceHandler() {
             if (!enemy || enemy->IsDisposed()) continue;
             ScreenPoint p = Project(*cam, enemy->transform().position(), size);
             const bool isLocked = enemy == locked;
-            // A marker reaching under the top bar or a button is as good as out of view: the enemy
-            // gets an arrow beside it instead.
+            // A marker reaching under a counter at the top or a button is as good as out of view:
+            // the enemy gets an arrow beside it instead.
             const float reach = isLocked ? m_LockedMarkerRadius : m_MarkerRadius;
             const bool covered = std::any_of(hidden.begin(), hidden.end(), [&](const auto& r) {
                 return glm::all(glm::greaterThan(p.at, r.first - reach)) && glm::all(glm::lessThan(p.at, r.second + reach));

@@ -50,9 +50,9 @@ public:
     float m_LockedMarkerRadius = 190;
     // Arrows closer together than this (canvas units) share one distance label, the nearest's.
     float m_LabelSpacing = 110;
-    // Rectangles the arrows and markers keep out of (the top bar, the buttons, the hints): an arrow
-    // that would sit on one slides along the edge past it, and an enemy whose marker would reach
-    // under one gets an arrow instead. Arrows also keep this far apart (centre to centre, canvas
+    // Rectangles the arrows and markers keep out of (the counters at the top, the buttons, the
+    // hints): an arrow that would sit on one slides along the edge past it, and an enemy whose
+    // marker would reach under one gets an arrow instead. Arrows also keep this far apart (centre to centre, canvas
     // units), and this far from a kept-clear rectangle's border.
     std::vector<Ref<RectTransform>> m_KeepClear;
     float m_Spacing = 100;

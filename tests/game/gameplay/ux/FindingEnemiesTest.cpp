@@ -149,28 +149,39 @@ TEST_F(FindingEnemiesTest, AnEnemyHiddenUnderTheKillPanelCountsAsOutOfView) {
     ASSERT_NE(view, nullptr);
     PlayerCombatAircraft* player = Player();
     EnemyArrows* arrows = Arrows(*view);
-    const Vector2 size = arrows->GetComponent<engine::RectTransform>()->size();
+    auto* area = arrows->GetComponent<engine::RectTransform>();
+    const Vector2 size = area->size();
     Place(*player, {0, 0, 0}, {0, 0, 1});
     for (size_t i = 0; i < CurrentLevel()->EnemyList().size(); ++i) Place(*Enemy(i), {-300.0f - 10 * i, 0, 0}, {1, 0, 0});
     HoldEnemies();
     Frames(1);
-    // Ahead, where the picture's top is under the panel.
-    engine::GameObject* bar = Child(*view, "TopBar");
-    ASSERT_NE(bar, nullptr);
+    // The point of the flight plane seen at the middle of the kills panel in the top-left corner.
+    engine::GameObject* panel = Child(*view, "Kills");
+    ASSERT_NE(panel, nullptr);
     engine::Vector3 corners[4];
-    bar->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    auto* area = arrows->GetComponent<engine::RectTransform>();
-    const float barBottom = std::min(area->WorldToLocal(corners[0]).y, area->WorldToLocal(corners[2]).y);
+    panel->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    const Vector2 target = (area->WorldToLocal(corners[0]) + area->WorldToLocal(corners[2])) * 0.5f;
     engine::Camera* cam = engine::Camera::Main();
-    const float covered = 0.5f + (barBottom + 20) / size.y;
-    float z = 0;
-    while (cam->WorldToViewportPoint({0, 0, z}).y < covered) z += 0.25f;
-    ASSERT_LT(cam->WorldToViewportPoint({0, 0, z}).y, 1.0f);
-    Place(*Enemy(0), {0, 0, z}, {1, 0, 0});
+    auto canvas = [&](Vector3 w) {
+        Vector3 v = cam->WorldToViewportPoint(w);
+        return Vector2{(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
+    };
+    Vector3 under{0};
+    float best = 1e9f;
+    for (float x = -60; x <= 0; x += 0.5f)
+        for (float z = 0; z <= 120; z += 0.5f)
+            if (float d = glm::distance(canvas({x, 0, z}), target); d < best && cam->WorldToViewportPoint({x, 0, z}).z > 0) {
+                best = d;
+                under = {x, 0, z};
+            }
+    ASSERT_LT(best, 20.0f);
+    Place(*Enemy(0), under, {1, 0, 0});
     Frames(1);
+    // Pointed at from the player's place on the screen, up and to the left.
+    const Vector2 d = canvas(Enemy(0)->transform().position()) - canvas(player->transform().position());
     bool pointedAt = false;
     for (const auto& s : arrows->shown())
-        if (s.enemy == Enemy(0)) pointedAt = AngleBetween(s.angle, 90) < 5;
+        if (s.enemy == Enemy(0)) pointedAt = AngleBetween(s.angle, glm::degrees(std::atan2(d.y, d.x))) < 5;
     EXPECT_TRUE(pointedAt);
 }
 
@@ -214,7 +225,7 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
     ASSERT_GE(n, 3u);
     EnemyArrows* arrows = Arrows(*view);
     auto* area = arrows->GetComponent<engine::RectTransform>();
-    ASSERT_EQ(arrows->m_KeepClear.size(), 6u);
+    ASSERT_EQ(arrows->m_KeepClear.size(), 7u);
     struct Case {
         const char* where;
         Vector3 first, step; // enemy i at first + i * step
@@ -248,17 +259,17 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
     }
 }
 
-// Wherever the enemies are on the screen, what marks them stays clear of the top bar, the pause
-// button and the fire buttons: a marker that would reach under one is not drawn and its enemy gets
+// Wherever the enemies are on the screen, what marks them stays clear of the counters at the top,
+// the pause button and the fire buttons: a marker that would reach under one is not drawn and its enemy gets
 // an arrow instead, so every enemy is marked one way, never both.
-TEST_F(FindingEnemiesTest, MarkersAndArrowsStayClearOfTheTopBarAndTheButtons) {
+TEST_F(FindingEnemiesTest, MarkersAndArrowsStayClearOfTheCountersAndTheButtons) {
     MainView* view = Fly(6);
     ASSERT_NE(view, nullptr);
     const size_t n = CurrentLevel()->EnemyList().size();
     EnemyArrows* arrows = Arrows(*view);
     using Rect = engine::RectTransform::Rect;
     std::vector<std::pair<std::string, Rect>> bars;
-    for (const char* name : {"TopBar", "PauseButton", "Gun", "Missle"}) {
+    for (const char* name : {"Kills", "Enemies", "PauseButton", "Gun", "Missle"}) {
         engine::GameObject* g = Child(*view, name);
         ASSERT_NE(g, nullptr) << name;
         bars.push_back({name, g->GetComponent<engine::RectTransform>()->WorldRect()});
