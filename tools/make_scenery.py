@@ -26,7 +26,10 @@ SEA_RADIUS = 430.0
 SEA_SEGMENTS = 24
 ALTITUDE = 105.0  # of the battle above the sea
 ISLANDS = 280
-SHOALS = 200
+# Every pixel of a shoal is drawn twice (the sea under it too): a few patches are enough to show the
+# open sea passing, more only cost fill.
+SHOALS = 120
+SHOAL_SEGMENTS = 10
 CLOUDS = 160
 CLOUD_LAYER = (SEA_RADIUS + 25.0, SEA_RADIUS + 60.0)  # 45 to 80 below the aircraft
 
@@ -84,7 +87,7 @@ GREENS = ["#4f8f3a", "#437f33", "#5c9a43"]
 HILLS = ["#3d7532", "#6d7479"]
 
 # Few facets, shaded smooth: the clouds are most of the scene's triangles, and each is far away.
-CLOUD_SEGMENTS = 12
+CLOUD_SEGMENTS = 10
 
 # Clouds in their own frame: flat in x-y, thin along z (the game turns z towards the earth), about 1
 # unit across; soft-edged, so each reads as a wisp rather than a lump.
@@ -174,7 +177,7 @@ def shoals(rng):
             "position": [round(v * (SEA_RADIUS - 0.6), 2) for v in d],
             "rotation": standing_on(d, rng.uniform(0, 2 * math.pi)),
             "scale": [round(w, 2), 3.0, round(w * rng.uniform(0.35, 0.8), 2)],
-            "components": [{"type": "MeshRenderer", "primitives": [piece(SPHERE, segments=12)],
+            "components": [{"type": "MeshRenderer", "primitives": [piece(SPHERE, segments=SHOAL_SEGMENTS)],
                             "materials": [paint(color, 0.55)]}],
         })
     return objects
