@@ -75,6 +75,7 @@ private:
     enum : unsigned char { IdleFixedUpdate = 1, IdleUpdate = 2, IdleLateUpdate = 4 };
     GameObject* m_GameObject = nullptr;
     int m_ClassSlot = -1;   // place in the scene's list of its class; -1 outside a scene
+    int m_RunSlot[4] = {-1, -1, -1, -1}; // place in each of the scene's run lists; -1 when not in it
     unsigned char m_IdleSteps = 0;
     bool m_Enabled = true;
     bool m_Awoken = false;

@@ -439,6 +439,7 @@ unsigned char Scene::IdleBit(Step s) {
     case FixedUpdateStep: return Component::IdleFixedUpdate;
     case UpdateStep: return Component::IdleUpdate;
     case LateUpdateStep: return Component::IdleLateUpdate;
+    case EveryStep: return 0;
     }
     return 0;
 }
@@ -463,14 +464,25 @@ void Scene::NoteIdle(const Component& c) {
 // Into the run order and the lists of the steps it uses: after everything of a smaller or equal
 // execution order, so equal orders run in activation order.
 void Scene::Insert(Component& c) {
-    auto later = [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
-    m_Behaviours.insert(std::upper_bound(m_Behaviours.begin(), m_Behaviours.end(), &c, later), &c);
+    InsertInto(EveryStep, c);
     const unsigned char idle = IdleSteps(c);
-    for (Step s : {FixedUpdateStep, UpdateStep, LateUpdateStep}) {
-        if (idle & IdleBit(s)) continue;
-        auto& items = m_Steps[s].items;
-        items.insert(std::upper_bound(items.begin(), items.end(), &c, later), &c);
-    }
+    for (Step s : {FixedUpdateStep, UpdateStep, LateUpdateStep})
+        if (!(idle & IdleBit(s))) InsertInto(s, c);
+}
+
+void Scene::InsertInto(Step list, Component& c) {
+    auto later = [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
+    auto& items = m_Lists[list].items;
+    const auto at = items.insert(std::upper_bound(items.begin(), items.end(), &c, later), &c);
+    for (auto i = at; i != items.end(); ++i) (*i)->m_RunSlot[list] = static_cast<int>(i - items.begin());
+}
+
+void Scene::Unlist(Step list, Component& c) {
+    int& slot = c.m_RunSlot[list];
+    if (slot < 0) return;
+    m_Lists[list].items[static_cast<size_t>(slot)] = nullptr;
+    m_Lists[list].holes = true;
+    slot = -1;
 }
 
 void Scene::EnableComponent(Component& c) {
@@ -494,21 +506,9 @@ void Scene::DisableComponent(Component& c) {
 }
 
 void Scene::Forget(Component& c) {
-    auto it = std::find(m_Behaviours.begin(), m_Behaviours.end(), &c);
-    if (it != m_Behaviours.end()) {
-        *it = nullptr;
-        m_Holes = true;
-    }
-    for (StepList& list : m_Steps) {
-        auto at = std::find(list.items.begin(), list.items.end(), &c);
-        if (at != list.items.end()) {
-            *at = nullptr;
-            list.holes = true;
-        }
-    }
-    std::erase(m_Pending, &c);
-    std::erase(m_StartQueue, &c);
-    Compact();
+    for (Step list : {FixedUpdateStep, UpdateStep, LateUpdateStep, EveryStep}) Unlist(list, c);
+    if (!m_Pending.empty()) std::erase(m_Pending, &c);
+    if (!m_StartQueue.empty()) std::erase(m_StartQueue, &c);
 }
 
 void Scene::MergePending() {
@@ -525,10 +525,11 @@ void Scene::MergePending() {
 
 void Scene::Compact() {
     if (m_Iterating > 0) return;
-    if (m_Holes) std::erase(m_Behaviours, nullptr);
-    m_Holes = false;
-    for (StepList& list : m_Steps) {
-        if (list.holes) std::erase(list.items, nullptr);
+    for (Step s : {FixedUpdateStep, UpdateStep, LateUpdateStep, EveryStep}) {
+        RunList& list = m_Lists[s];
+        if (!list.holes) continue;
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->m_RunSlot[s] = static_cast<int>(i);
         list.holes = false;
     }
 }
@@ -560,11 +561,11 @@ void Scene::RunStarts() {
     }
 }
 
-template <class Fn>
-void Scene::RunPhase(std::vector<Component*>& list, bool& holes, Fn&& call, const char* step, unsigned char idleBit) {
+template <class Fn> void Scene::RunPhase(Step which, Fn&& call, const char* step, unsigned char idleBit) {
     RunStarts();
     MergePending();
     ++m_Iterating;
+    std::vector<Component*>& list = m_Lists[which].items;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -573,8 +574,7 @@ void Scene::RunPhase(std::vector<Component*>& list, bool& holes, Fn&& call, cons
         // It reached the base step, which does nothing: its class does not use this step.
         if (idleBit && i < list.size() && list[i] == c && (c->m_IdleSteps & idleBit)) {
             NoteIdle(*c);
-            list[i] = nullptr;
-            holes = true;
+            Unlist(which, *c);
         }
     }
     --m_Iterating;
@@ -583,31 +583,27 @@ void Scene::RunPhase(std::vector<Component*>& list, bool& holes, Fn&& call, cons
 }
 
 void Scene::RunFixedUpdate() {
-    StepList& s = m_Steps[FixedUpdateStep];
-    RunPhase(s.items, s.holes, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate", Component::IdleFixedUpdate);
+    RunPhase(FixedUpdateStep, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate", Component::IdleFixedUpdate);
 }
 void Scene::RunUpdate() {
-    StepList& s = m_Steps[UpdateStep];
-    RunPhase(s.items, s.holes, [](Component& c) { c.Update(); }, "Update", Component::IdleUpdate);
+    RunPhase(UpdateStep, [](Component& c) { c.Update(); }, "Update", Component::IdleUpdate);
 }
 void Scene::RunLateUpdate() {
-    StepList& s = m_Steps[LateUpdateStep];
-    RunPhase(s.items, s.holes, [](Component& c) { c.LateUpdate(); }, "LateUpdate", Component::IdleLateUpdate);
+    RunPhase(LateUpdateStep, [](Component& c) { c.LateUpdate(); }, "LateUpdate", Component::IdleLateUpdate);
 }
 void Scene::BroadcastFocus(bool hasFocus) {
-    RunPhase(m_Behaviours, m_Holes, [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); },
-             "OnApplicationFocus", 0);
+    RunPhase(EveryStep, [hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); }, "OnApplicationFocus", 0);
 }
 void Scene::BroadcastPause(bool paused) {
-    RunPhase(m_Behaviours, m_Holes, [paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause",
-             0);
+    RunPhase(EveryStep, [paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause", 0);
 }
 void Scene::ForEachActive(const std::function<void(Component&)>& fn) {
     MergePending();
     ++m_Iterating;
-    const size_t n = m_Behaviours.size();
+    const std::vector<Component*>& all = m_Lists[EveryStep].items;
+    const size_t n = all.size();
     for (size_t i = 0; i < n; ++i)
-        if (m_Behaviours[i]) fn(*m_Behaviours[i]);
+        if (all[i]) fn(*all[i]);
     --m_Iterating;
     Compact();
 }
@@ -699,8 +695,12 @@ void Scene::Clear() {
     m_Clearing = false;
     m_Pool.Clear();
     m_Destroys.clear();
-    m_Behaviours.clear();
-    for (StepList& list : m_Steps) list.items.clear();
+    for (RunList& list : m_Lists) {
+        for (Component* c : list.items)
+            if (c) std::fill(std::begin(c->m_RunSlot), std::end(c->m_RunSlot), -1);
+        list.items.clear();
+        list.holes = false;
+    }
     m_Pending.clear();
     m_StartQueue.clear();
 }

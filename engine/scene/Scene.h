@@ -175,18 +175,21 @@ private:
             if (child->activeSelf()) ScanAllBelow<T>(*child, out, accept);
     }
 
-    // The repeating steps each keep the components that use them, in the order of m_Behaviours.
-    struct StepList {
+    // The components the scene drives, ordered by execution order, then activation: every enabled
+    // one (focus and pause), and per repeating step the ones that use it. A component keeps its
+    // place in each list, so leaving one costs no search; the hole it leaves closes up later.
+    struct RunList {
         std::vector<Component*> items;
         bool holes = false;
     };
-    enum Step { FixedUpdateStep = 0, UpdateStep = 1, LateUpdateStep = 2 };
+    enum Step { FixedUpdateStep = 0, UpdateStep = 1, LateUpdateStep = 2, EveryStep = 3 };
     static unsigned char IdleBit(Step s);
     unsigned char IdleSteps(const Component& c) const;
     void NoteIdle(const Component& c);
-    template <class Fn> void RunPhase(std::vector<Component*>& list, bool& holes, Fn&& call, const char* step,
-                                      unsigned char idleBit);
+    template <class Fn> void RunPhase(Step list, Fn&& call, const char* step, unsigned char idleBit);
     void Insert(Component& c);
+    void InsertInto(Step list, Component& c);
+    void Unlist(Step list, Component& c);
     void MergePending();
     void Compact();
     void Forget(Component& c);
@@ -209,14 +212,12 @@ private:
     }
 
     std::vector<std::unique_ptr<GameObject>> m_Roots;
-    std::vector<Component*> m_Behaviours; // ordered by execution order, then activation
     std::vector<Component*> m_Pending;    // activated while a step was running
     std::vector<Component*> m_PendingSpare;
     std::vector<Component*> m_StartQueue;
-    StepList m_Steps[3];
+    RunList m_Lists[4]; // by Step
     std::vector<unsigned char> m_IdleByClass; // by class number: the steps the class leaves alone
     int m_Iterating = 0;
-    bool m_Holes = false;
     long m_Serial = 0;
 
     std::vector<std::vector<Component*>> m_ByClass; // by class number
