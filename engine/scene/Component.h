@@ -37,6 +37,9 @@ public:
     // Smaller runs first within each step; most components keep 0.
     virtual int ExecutionOrder() const { return 0; }
 
+    // Its object has joined the scene (loaded, created, instantiated or spawned, active or not), or
+    // it was added to an object there; no lifecycle step has run for it yet.
+    virtual void JoinedScene() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

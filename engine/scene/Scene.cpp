@@ -241,6 +241,7 @@ void Scene::Register(Component& c) {
     if (id >= m_ByClass.size()) m_ByClass.resize(id + 1);
     c.m_ClassSlot = static_cast<int>(m_ByClass[id].size());
     m_ByClass[id].push_back(&c);
+    c.JoinedScene();
 }
 
 void Scene::Unregister(Component& c) {

@@ -45,10 +45,9 @@ GameObject* Node(Scene& scene, const char* name, Transform* parent, Vector2 anch
                  Vector2 size = {0, 0}, Vector2 position = {0, 0}) {
     GameObject* g = scene.CreateObject(name, parent);
     auto* r = g->AddComponent<RectTransform>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
-    r->sizeDelta = size;
-    r->anchoredPosition = position;
+    r->SetAnchors(anchorMin, anchorMax);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(position);
     return g;
 }
 
@@ -174,7 +173,7 @@ void AdScreen::Animate(float t) {
     for (int i = 0; i < 3; ++i) {
         if (RectTransform* orb = m_Orbs[i].get()) {
             const float phase = t * (0.9f + 0.35f * i) + i * 2.1f;
-            orb->anchoredPosition = {std::sin(phase) * 300.0f, std::sin(phase * 1.7f + i) * 220.0f};
+            orb->SetAnchoredPosition({std::sin(phase) * 300.0f, std::sin(phase * 1.7f + i) * 220.0f});
         }
     }
     if (RectTransform* ring = m_Ring.get()) {
@@ -182,7 +181,7 @@ void AdScreen::Animate(float t) {
         ring->transform().SetLocalScale(Vector3(s, s, 1));
     }
     if (RectTransform* hero = m_Hero.get()) {
-        hero->anchoredPosition = {0, std::sin(t * 2.0f * w) * 40.0f};
+        hero->SetAnchoredPosition({0, std::sin(t * 2.0f * w) * 40.0f});
         hero->transform().SetLocalEulerAngles({0, 0, std::sin(t * 1.3f) * 18.0f});
     }
 }

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -56,7 +56,13 @@ void Canvas::Refresh() {
 
 void Canvas::UpdateCanvas() {
     if (isRootCanvas() && Camera::ScreenSize() != m_LastScreen) Refresh();
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    // The canvas's own rectangle is the screen in canvas units; everything hangs from it.
+    const Vector2 units = ScreenSizeInCanvasUnits(this);
+    const bool placeAll = units != m_PlacedUnits;
+    m_PlacedUnits = units;
+    LayoutPass::Run(*this, *rt, placeAll);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {

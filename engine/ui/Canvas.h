@@ -38,8 +38,8 @@ public:
 
     // Places the canvas over the screen and lays out its rectangles.
     void Refresh();
-    // The per-frame pass before input and drawing: follows a change of window size, then rebuilds
-    // the layout groups and places every rectangle.
+    // The per-frame pass before input and drawing: follows a change of window size, then leaves the
+    // layout as a rebuild of every layout group and a placement of every rectangle would.
     void UpdateCanvas();
 
     // The active root canvases of the scene, bottom first (sorting order, then scene order).
@@ -53,6 +53,7 @@ public:
 
 private:
     Vector2 m_LastScreen{0, 0};
+    Vector2 m_PlacedUnits{0, 0}; // the canvas's size at the last layout pass
 };
 
 } // namespace engine

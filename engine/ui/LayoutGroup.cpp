@@ -7,6 +7,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ void RectOffset::Reflect(Reflector& r) {
 }
 
 // ---------------------------------------------------------------- LayoutGroup
+
+void LayoutGroup::OnEnable() { LayoutPass::Register(*this); }
+void LayoutGroup::OnDisable() { LayoutPass::Unregister(*this); }
 
 RectTransform& LayoutGroup::Rect() const { return *gameObject().GetComponent<RectTransform>(); }
 
@@ -275,6 +279,9 @@ void ContentSizeFitter::SetLayout(int axis) {
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis) : LayoutUtility::GetPreferredSize(*rt, axis);
     SizeAlongAxis(*rt, axis, size);
 }
+
+void ContentSizeFitter::OnEnable() { LayoutPass::Register(*this); }
+void ContentSizeFitter::OnDisable() { LayoutPass::Unregister(*this); }
 
 void ContentSizeFitter::Reflect(Reflector& r) {
     r.Field("horizontalFit", horizontalFit);

@@ -30,6 +30,9 @@ public:
     virtual void CalculateLayoutInput(int axis) = 0;
     virtual void SetLayout(int axis) = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     float minSize(int axis) const { return m_TotalMin[axis]; }
     float preferredSize(int axis) const { return m_TotalPreferred[axis]; }
     float flexibleSize(int axis) const { return m_TotalFlexible[axis]; }
@@ -120,6 +123,8 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout(int axis);
+    void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Reflector& r) override;
 };
 

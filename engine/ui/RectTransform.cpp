@@ -6,6 +6,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutPass.h"
 
 namespace engine {
 
@@ -82,9 +83,45 @@ void RectTransform::PlaceIn(const Rect& p) {
     Vector2 aMax = p.min() + anchorMax * p.size();
     Vector2 reference = aMin + (aMax - aMin) * pivot;
     Vector2 at = reference + anchoredPosition;
-    Vector3 lp = transform().localPosition();
-    transform().SetLocalPosition({at.x, at.y, lp.z});
+    Transform& t = transform();
+    m_Placement.at = at;
+    m_Placement.parent = t.parent();
+    m_Placement.placed = true;
+    m_Placement.displaced = false;
+    Vector3 lp = t.localPosition();
+    t.SetLocalPosition({at.x, at.y, lp.z});
 }
+
+// Until its first placement it is where its template had it, which the next layout pass puts right.
+void RectTransform::JoinedScene() {
+    m_Placement.watch.watcher = this;
+    transform().Watch(m_Placement.watch);
+    m_Placement.placed = false;
+    m_Placement.displaced = true;
+    LayoutPass::NoteDisplaced(*this);
+}
+
+void RectTransform::OnDestroy() {
+    Transform::Unwatch(m_Placement.watch);
+    m_Placement.placed = m_Placement.displaced = false;
+    LayoutPass::ForgetDisplaced(*this);
+}
+
+RectTransform::~RectTransform() {
+    Transform::Unwatch(m_Placement.watch);
+    LayoutPass::ForgetDisplaced(*this);
+}
+
+void RectTransform::TransformChanged(uint32_t) {
+    if (!m_Placement.placed || m_Placement.displaced) return;
+    const Transform& t = transform();
+    const Vector3 lp = t.localPosition();
+    if (lp.x == m_Placement.at.x && lp.y == m_Placement.at.y && t.parent() == m_Placement.parent) return;
+    m_Placement.displaced = true;
+    LayoutPass::NoteDisplaced(*this);
+}
+
+void RectTransform::TransformGone(uint32_t) { m_Placement.placed = false; }
 
 void RectTransform::Refresh() { RefreshWithin(ParentRect()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -11,9 +12,10 @@ class Reflector;
 // (fraction of its own size), the pivot's offset from the anchors, and the size beyond the anchors.
 // It places its object's transform at the pivot point (x, y; z is kept).
 //
-// The fields may be assigned directly; the transform follows at the next Refresh (every frame's
-// layout pass does one). The Set... operations refresh at once.
-class RectTransform : public Component {
+// Change the fields through the Set... operations, which place the rectangle and those below it at
+// once (layout controllers write them directly and place what they moved). A transform that
+// something else moves is put back by the canvas's next layout pass.
+class RectTransform : public Component, private TransformWatcher {
     SKY_RECYCLABLE(RectTransform)
     SKY_TYPE(RectTransform, Component)
 public:
@@ -70,9 +72,29 @@ public:
     Canvas* RootCanvas() const;
 
     void Reflect(Reflector& r) override;
+    void JoinedScene() override;
     void Awake() override { Refresh(); }
+    void OnDestroy() override;
+    ~RectTransform() override;
 
 private:
+    friend class LayoutPass;
+    // Where the last placement put the transform and under which parent, to notice a move by
+    // anything else. Each object keeps its own: a copy starts unplaced.
+    struct Placement {
+        TransformWatch watch;
+        const Transform* parent = nullptr;
+        Vector2 at{0, 0};
+        bool placed = false;
+        bool displaced = false; // waiting for the next layout pass
+        Placement() = default;
+        Placement(const Placement&) {}
+        Placement& operator=(const Placement&) { return *this; }
+    };
+    Placement m_Placement;
+    void TransformChanged(uint32_t key) override;
+    void TransformGone(uint32_t key) override;
+
     bool IsCanvasRoot() const;
     // Its rectangle when it is a root canvas's: the screen in canvas units.
     Rect CanvasRect() const;

@@ -5,6 +5,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutPass.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -18,8 +19,11 @@ void ReferenceFrame::SetLayout() {
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f);
     rt->anchoredPosition = Vector2(0);
     rt->sizeDelta = {spanWidth ? parent.x / m_Scale : referenceSize.x, spanHeight ? parent.y / m_Scale : referenceSize.y};
-    transform().SetLocalScale(Vector3(m_Scale));
+    if (transform().localScale() != Vector3(m_Scale)) transform().SetLocalScale(Vector3(m_Scale));
 }
+
+void ReferenceFrame::OnEnable() { LayoutPass::Register(*this); }
+void ReferenceFrame::OnDisable() { LayoutPass::Unregister(*this); }
 
 float ReferenceFrame::PixelsPerUnit(const Transform& t) {
     float frames = 1;

@@ -29,6 +29,8 @@ public:
     static float PixelsPerUnit(const Transform& t);
 
     void Awake() override { SetLayout(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Reflector& r) override;
 
 private:

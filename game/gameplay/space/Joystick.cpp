@@ -13,7 +13,7 @@ void Joystick::Start() {
     baseRect = Ref<RectTransform>(GetComponent<RectTransform>());
     canvas = Ref<Canvas>(GetComponentInParent<Canvas>(true));
     if (!canvas) Log::Error("The Joystick is not placed inside a canvas");
-    if (RectTransform* bg = background.get()) bg->pivot = {0.5f, 0.5f};
+    if (RectTransform* bg = background.get()) bg->SetPivot({0.5f, 0.5f});
     if (RectTransform* h = handle.get()) {
         h->anchorMin = h->anchorMax = h->pivot = {0.5f, 0.5f};
         h->anchoredPosition = Vector2(0);

@@ -81,7 +81,8 @@ TEST_F(ShopViewTest, OpeningListsTheFirstTabAndReportsTheShopOnce) {
 TEST_F(ShopViewTest, SwitchingTabsRebuildsTheItemsOfThePageSwitchedOn) {
     StartCore();
     Open();
-    TabItem* first = ItemsOn(0)[0];
+    // A handle, not the address: a new item may well take the memory of the one destroyed.
+    engine::Ref<TabItem> first(ItemsOn(0)[0]);
     SwitchTo(2);
     Frames(1);
     EXPECT_TRUE(ItemsOn(0).empty());
@@ -91,7 +92,7 @@ TEST_F(ShopViewTest, SwitchingTabsRebuildsTheItemsOfThePageSwitchedOn) {
     SwitchTo(0);
     Frames(1);
     ASSERT_EQ(ItemsOn(0).size(), 2u);
-    EXPECT_NE(ItemsOn(0)[0], first);
+    EXPECT_FALSE(first);
     EXPECT_EQ(shop->Items().size(), 2u);
 }
 
