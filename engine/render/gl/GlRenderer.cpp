@@ -103,7 +103,9 @@ void GlRenderer::EnsureDepthTarget(int width, int height) {
 }
 
 void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, int height) {
-    constexpr int Reduction = 2;
+    // A texel of two to four pixels, so the texture stays near 270 texels across on any screen: the
+    // soft edges look the same, and a big screen does not pay four times the fill for them.
+    const int Reduction = std::clamp(std::min(width, height) / 270, 2, 4);
     EnsureDepthTarget((width + Reduction - 1) / Reduction, (height + Reduction - 1) / Reduction);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Target.framebuffer);
     int x0 = f.x / Reduction, y0 = f.y / Reduction;

@@ -37,7 +37,7 @@ public:
 
 private:
     // The depth texture of cameras that ask for one: the opaque scene drawn again, depth only, at
-    // half the resolution (enough for the soft edges of particles, a quarter of the fill).
+    // a half to a quarter of the resolution (enough for the soft edges of particles).
     struct DepthTarget {
         GLuint depth = 0, framebuffer = 0;
         int width = 0, height = 0;
