@@ -137,10 +137,21 @@ GlMeshPass::~GlMeshPass() {
 
 const GpuMesh* GlMeshPass::MeshFor(MeshRenderer& renderer) {
     if (renderer.primitives.empty()) return nullptr;
+    // Last frame's mesh, if the primitives still match: comparing them is far cheaper than hashing
+    // every renderer's list again (the scenery alone has hundreds).
+    auto known = m_ByRenderer.find(&renderer);
+    if (known != m_ByRenderer.end() && SamePrimitives(known->second->primitives, renderer.primitives))
+        return known->second->subMeshes.empty() ? nullptr : known->second;
+    const GpuMesh* m = BuildOrFind(renderer);
+    m_ByRenderer[&renderer] = m;
+    return m->subMeshes.empty() ? nullptr : m;
+}
+
+const GpuMesh* GlMeshPass::BuildOrFind(MeshRenderer& renderer) {
     uint64_t hash = HashPrimitives(renderer.primitives);
     auto& list = m_Meshes[hash];
     for (auto& m : list)
-        if (SamePrimitives(m->primitives, renderer.primitives)) return m->subMeshes.empty() ? nullptr : m.get();
+        if (SamePrimitives(m->primitives, renderer.primitives)) return m.get();
 
     auto mesh = std::make_unique<GpuMesh>();
     MeshData data = BuildMesh(renderer.primitives);
@@ -174,14 +185,20 @@ const GpuMesh* GlMeshPass::MeshFor(MeshRenderer& renderer) {
     m_MeshById.push_back(mesh.get());
     ++m_MeshCount;
     list.push_back(std::move(mesh));
-    const GpuMesh* m = list.back().get();
-    return m->subMeshes.empty() ? nullptr : m;
+    return list.back().get();
 }
 
 void GlMeshPass::Gather(Scene& scene) {
     m_Renderers.clear();
     m_Items.clear();
     for (auto& root : scene.Roots()) root->GetComponentsInChildren<MeshRenderer>(m_Renderers, false);
+    // Renderers gone stay listed under their address until the list outgrows the scene; a new
+    // renderer at an old address is checked against the primitives like any other.
+    if (m_ByRenderer.size() > 2 * m_Renderers.size() + 1024) m_ByRenderer.clear();
+    // Renderers come in hierarchy order, so siblings (the scenery's hundreds of pieces) share the
+    // parent's placement, worked out once.
+    const Transform* lastParent = nullptr;
+    Matrix4 parentMatrix{1};
     for (MeshRenderer* r : m_Renderers) {
         if (!r->enabled()) continue;
         const GpuMesh* mesh = MeshFor(*r);
@@ -189,7 +206,17 @@ void GlMeshPass::Gather(Scene& scene) {
         Item item;
         item.mesh = mesh;
         item.renderer = r;
-        item.model = r->transform().localToWorldMatrix();
+        const Transform& t = r->transform();
+        if (const Transform* parent = t.parent()) {
+            if (parent != lastParent) {
+                lastParent = parent;
+                parentMatrix = parent->localToWorldMatrix();
+            }
+            item.model = parentMatrix * (glm::translate(Matrix4(1.0f), t.localPosition()) *
+                                         glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1.0f), t.localScale()));
+        } else {
+            item.model = t.localToWorldMatrix();
+        }
         item.centre = Vector3(item.model * Vector4(mesh->boundsCenter, 1));
         float sx = glm::length(Vector3(item.model[0])), sy = glm::length(Vector3(item.model[1])),
               sz = glm::length(Vector3(item.model[2]));

@@ -72,6 +72,7 @@ private:
     };
 
     const GpuMesh* MeshFor(MeshRenderer& renderer);
+    const GpuMesh* BuildOrFind(MeshRenderer& renderer);
     void Collect(const CameraFrame& camera, bool transparent);
     // Without lighting: depth only.
     void Draw(const CameraFrame& camera, const Lighting* lighting, RenderStats& stats, bool transparent);
@@ -86,6 +87,7 @@ private:
     size_t m_InstanceCapacity = 0;
     std::unordered_map<uint64_t, std::vector<std::unique_ptr<GpuMesh>>> m_Meshes;
     std::vector<const GpuMesh*> m_MeshById;
+    std::unordered_map<const MeshRenderer*, const GpuMesh*> m_ByRenderer;
     size_t m_MeshCount = 0;
 
     std::vector<MeshRenderer*> m_Renderers;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyOccluder.h"
 #include "engine/render/gl/GlSkyPass.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -180,6 +181,47 @@ TEST_F(GlRendererTest, NearAndFarCopiesOfSeveralShapesAllShowWithOneDrawPerShape
         EXPECT_TRUE(p.shape == 0 ? IsRed(c) : IsGreen(c)) << "the piece at x " << p.x << ", z " << p.z;
     }
     EXPECT_TRUE(IsBlue(AtFraction(0.5f, 0.3f))) << "the wall behind them";
+}
+
+TEST_F(GlRendererTest, ARendererWhosePrimitivesChangeDrawsItsNewShape) {
+    auto objects = LoadObjects({CameraObject(), BoxObject({1, 0, 0, 1})});
+    Frame();
+    ASSERT_TRUE(IsRed(AtFraction(0.5f, 0.5f)));
+    auto* renderer = objects[1]->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    renderer->primitives[0].position = {1.2f, 0, 0};
+    renderer->primitives[0].scale = {0.4f, 0.4f, 0.4f};
+    Frame();
+    EXPECT_LT(Brightness(AtFraction(0.5f, 0.5f)), 10) << "the box has left the centre";
+    EXPECT_TRUE(IsRed(AtFraction(0.5f + 1.2f / (5 * 0.5774f * 9 / 16) / 2, 0.5f))) << "and is drawn where it went";
+    EXPECT_EQ(backend->renderer().CachedMeshCount(), 2u);
+    renderer->primitives.clear();
+    Frame();
+    EXPECT_EQ(backend->renderer().stats().drawCalls, 0) << "no primitives, nothing drawn";
+}
+
+TEST_F(GlRendererTest, NestedPiecesSitWhereTheirOwnParentsPutThem) {
+    // Renderers come in hierarchy order: a child, its own child, then the child's sibling. Each must
+    // be placed by its own parent, not by the one placed just before it.
+    auto piece = [](const char* name, json color, json position, json children = json::array()) {
+        json o = BoxObject(color, position);
+        o["name"] = name;
+        o["components"][0]["materials"][0]["unlit"] = true;
+        o["children"] = children;
+        return o;
+    };
+    // The parent halves everything: each box is half a unit across in the world.
+    json grandchild = piece("Grandchild", {0, 1, 0, 1}, {0, 1.5, 0});    // world (-0.5, 0.75)
+    json child = piece("Child", {1, 0, 0, 1}, {-1, 0, 0}, {grandchild}); // world (-0.5, 0)
+    json sibling = piece("Sibling", {0, 0, 1, 1}, {2, 0, 0});           // world (1, 0)
+    json parent = {{"name", "Parent"}, {"scale", {0.5, 0.5, 0.5}}, {"children", {child, sibling}}};
+    LoadObjects({CameraObject(), parent});
+    Frame();
+    const float perUnit = 1 / (5 * 0.5774f * 9 / 16) / 2; // screen width fraction per unit aside at 5 ahead
+    const float perUnitUp = 1 / (5 * 0.5774f) / 2;
+    EXPECT_TRUE(IsRed(AtFraction(0.5f - 0.5f * perUnit, 0.5f)));
+    EXPECT_TRUE(IsGreen(AtFraction(0.5f - 0.5f * perUnit, 0.5f - 0.75f * perUnitUp)));
+    EXPECT_TRUE(IsBlue(AtFraction(0.5f + 1.0f * perUnit, 0.5f)));
 }
 
 TEST_F(GlRendererTest, ParticlesOfEverySystemDrawInOneCall) {
