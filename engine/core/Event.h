@@ -31,7 +31,9 @@ struct DelegateKey {
 // recently added occurrence. Raising is safe while handlers add or remove themselves: a handler added
 // during a raise first runs at the next raise, one removed does not run again. Raising allocates
 // nothing, and neither does adding a member function once the list has grown: those are called
-// through their key, without a callable of their own.
+// through their key, without a callable of their own. A member function added again right behind
+// itself is counted on its entry instead of taking a new one, so a handler subscribed over and over
+// keeps the list its size; it runs as often, in the same place.
 //
 // A copy starts empty: handlers belong to the instance they subscribed to, so copying a component
 // (instantiating a template) never hands the copy its source's listeners. Moving keeps them.
@@ -46,20 +48,34 @@ public:
     Event& operator=(Event&&) noexcept = default;
 
     template <class C, class M> void Add(C* obj, M C::*fn) {
-        m_Handlers.push_back({DelegateKey::Of(obj, fn), &CallMember<C, M>, nullptr, true});
+        const DelegateKey key = DelegateKey::Of(obj, fn);
+        // Not while raising: a handler added then first runs at the next raise.
+        if (m_Depth == 0 && !m_Handlers.empty()) {
+            Handler& last = m_Handlers.back();
+            if (last.live && last.thunk && last.key == key) {
+                ++last.repeats;
+                return;
+            }
+        }
+        m_Handlers.push_back({key, &CallMember<C, M>, nullptr, true, 1});
     }
     template <class C, class M> void Remove(C* obj, M C::*fn) { Remove(DelegateKey::Of(obj, fn)); }
 
     void Add(DelegateKey key, Fn fn) {
-        m_Handlers.push_back({key, nullptr, std::make_shared<Fn>(std::move(fn)), true});
+        m_Handlers.push_back({key, nullptr, std::make_shared<Fn>(std::move(fn)), true, 1});
     }
     // Anonymous handler: can only be dropped by Clear.
     void Add(Fn fn) { Add(DelegateKey{}, std::move(fn)); }
 
     void Remove(DelegateKey key) {
         for (size_t i = m_Handlers.size(); i-- > 0;) {
-            if (m_Handlers[i].live && m_Handlers[i].key == key) {
-                m_Handlers[i].live = false;
+            Handler& h = m_Handlers[i];
+            if (h.live && h.key == key) {
+                if (h.repeats > 1) {
+                    --h.repeats;
+                    return;
+                }
+                h.live = false;
                 m_Dead = true;
                 break;
             }
@@ -81,7 +97,8 @@ public:
             // Hold the handler: the list may grow (and move) while it runs.
             if (Thunk thunk = m_Handlers[i].thunk) {
                 const DelegateKey key = m_Handlers[i].key;
-                thunk(key, args...);
+                // Its repeats may be removed while it runs, never added.
+                for (unsigned r = 0; m_Handlers[i].live && r < m_Handlers[i].repeats; ++r) thunk(key, args...);
                 continue;
             }
             std::shared_ptr<Fn> fn = m_Handlers[i].fn;
@@ -102,7 +119,7 @@ public:
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& h : m_Handlers) n += h.live ? 1 : 0;
+        for (auto& h : m_Handlers) n += h.live ? h.repeats : 0;
         return n;
     }
 
@@ -119,6 +136,7 @@ private:
         Thunk thunk; // member functions; else `fn`
         std::shared_ptr<Fn> fn;
         bool live;
+        unsigned repeats; // member functions added again right behind themselves
     };
     void Compact() {
         if (m_Depth > 0 || !m_Dead) return;

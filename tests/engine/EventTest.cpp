@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 
@@ -94,4 +96,123 @@ TEST(Event, ACopyStartsWithoutTheSourcesHandlersAndAMoveKeepsThem) {
     log.clear();
     moved.Raise(3);
     EXPECT_EQ(log, "a3");
+}
+
+// A handler added again and again runs as many times, where it was added, and each removal takes
+// one of its runs away; random sequences of adds, removes and raises (also from inside handlers)
+// must give the same calls as a plain list of every addition.
+namespace {
+struct PlainList {
+    struct Entry {
+        int key;
+        bool live;
+    };
+    std::vector<Entry> entries;
+    int depth = 0;
+    void Add(int k) { entries.push_back({k, true}); }
+    void Remove(int k) {
+        for (size_t i = entries.size(); i-- > 0;)
+            if (entries[i].live && entries[i].key == k) {
+                entries[i].live = false;
+                break;
+            }
+    }
+    template <class Call> void Raise(Call&& call) {
+        ++depth;
+        const size_t n = entries.size();
+        for (size_t i = 0; i < n && i < entries.size(); ++i)
+            if (entries[i].live) call(entries[i].key);
+        if (--depth == 0) std::erase_if(entries, [](const Entry& e) { return !e.live; });
+    }
+};
+
+// What a handler does when it runs, drawn from one seeded stream: both lists see the same draws as
+// long as they make the same calls.
+struct Script {
+    explicit Script(unsigned seed) : random(seed) {}
+    std::mt19937 random;
+    int Draw(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+};
+
+struct EventHarness {
+    Event<> event;
+    std::string log;
+    Script script;
+    struct Handler {
+        EventHarness* owner;
+        int key;
+        void On() { owner->Ran(key); }
+    };
+    Handler handlers[3] = {{this, 0}, {this, 1}, {this, 2}};
+    explicit EventHarness(unsigned seed) : script(seed) {}
+    void Add(int k) { event.Add(&handlers[k], &Handler::On); }
+    void Remove(int k) { event.Remove(&handlers[k], &Handler::On); }
+    void Ran(int k) {
+        log += static_cast<char>('a' + k);
+        int action = script.Draw(6); // now and then a handler changes the list it runs from
+        if (action == 0) Add(script.Draw(3));
+        else if (action == 1) Remove(script.Draw(3));
+    }
+};
+
+struct PlainHarness {
+    PlainList list;
+    std::string log;
+    Script script;
+    explicit PlainHarness(unsigned seed) : script(seed) {}
+    void Ran(int k) {
+        log += static_cast<char>('a' + k);
+        int action = script.Draw(6);
+        if (action == 0) list.Add(script.Draw(3));
+        else if (action == 1) list.Remove(script.Draw(3));
+    }
+    void Raise() {
+        list.Raise([this](int k) { Ran(k); });
+    }
+};
+} // namespace
+
+TEST(Event, RepeatedHandlersRunAsAPlainListOfEveryAdditionWould) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        EventHarness real(seed * 7919u);
+        PlainHarness plain(seed * 7919u);
+        std::mt19937 ops(seed);
+        for (int step = 0; step < 60; ++step) {
+            const int op = static_cast<int>(ops() % 10), k = static_cast<int>(ops() % 3);
+            if (op < 4) {
+                // Mostly the same handler again, so runs of repeats build up.
+                const int key = op < 3 ? 0 : k;
+                real.Add(key);
+                plain.list.Add(key);
+            } else if (op < 6) {
+                real.Remove(k);
+                plain.list.Remove(k);
+            } else {
+                real.event.Raise();
+                plain.Raise();
+            }
+            ASSERT_EQ(real.log, plain.log) << "seed " << seed << " step " << step;
+            size_t live = 0;
+            for (auto& e : plain.list.entries) live += e.live ? 1 : 0;
+            ASSERT_EQ(real.event.Count(), live) << "seed " << seed << " step " << step;
+        }
+    }
+}
+
+TEST(Event, AHandlerAddedManyTimesRunsThatOftenBetweenItsNeighbours) {
+    std::string log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Event<int> e;
+    e.Add(&b, &Listener::On);
+    for (int i = 0; i < 3; ++i) e.Add(&a, &Listener::On);
+    e.Add(&b, &Listener::On);
+    e.Add(&a, &Listener::On);
+    e.Raise(0);
+    EXPECT_EQ(log, "b0a0a0a0b0a0");
+    // The last addition goes first, then the repeats one by one.
+    for (int i = 0; i < 2; ++i) e.Remove(&a, &Listener::On);
+    log.clear();
+    e.Raise(1);
+    EXPECT_EQ(log, "b1a1a1b1");
+    EXPECT_EQ(e.Count(), 4u);
 }
