@@ -100,6 +100,9 @@ struct Battle {
             enemy->transform().SetPosition({at(m_Random), 0, at(m_Random)});
             enemy->ApplyParts(*data->Get());
         }
+        // Their start step is part of building them too; it would have run first thing in the next
+        // frame, before anything else.
+        if (added > 0) engine.scene().RunStarts();
         return added;
     }
 
@@ -127,8 +130,8 @@ void BM_BattlePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BattlePhysicsStep)->Arg(8)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 
-// The replacements are the benchmark's doing, not the game's: their time and allocations are left
-// out; the destructions that made them needed are in.
+// The replacements are the benchmark's doing, not the game's: their time and allocations (building
+// them and their start step) are left out; the destructions that made them needed are in.
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), true);
     battle.Replace();

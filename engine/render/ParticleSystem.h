@@ -94,6 +94,7 @@ public:
     Vector3 WorldVelocity(const Particle& p) const;
 
     void Awake() override;
+    void WarmUp() override { Reserve(); }
     void OnEnable() override;
     void Update() override;
     void Reflect(Reflector& r) override;

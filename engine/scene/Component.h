@@ -56,6 +56,9 @@ public:
     // Checks the authored fields once the template or scene holding this component is loaded and its
     // references resolved; throws AssetError for data that cannot work.
     virtual void OnValidate() {}
+    // Grows now the buffers a life of this copy will need, for a copy made ahead of its spawn (a
+    // pool filled before a fight), so that its first life allocates no more than its next ones.
+    virtual void WarmUp() {}
 
     // Component lookups on this object, its ancestors or its descendants (hierarchy order).
     template <class T> T* GetComponent() const;

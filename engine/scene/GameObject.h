@@ -91,6 +91,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_DestroyScheduled = false;
     const GameObject* m_SpawnedFrom = nullptr; // the template of a pooled copy
+    std::shared_ptr<size_t> m_PoolCopies;      // its template's count of copies in being, this one included
 };
 
 inline Transform& Component::transform() const { return m_GameObject->transform(); }

@@ -168,6 +168,7 @@ GameObject::GameObject(std::string n) {
 }
 
 GameObject::~GameObject() {
+    if (m_PoolCopies) --*m_PoolCopies;
     // Children first, then components, all marked dead before memory goes.
     m_Transform.m_Children.clear();
     for (auto& c : m_Components) c.reset();

@@ -104,6 +104,7 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_Roots; }
     const TemplatePool& pool() const { return m_Pool; }
+    TemplatePool& pool() { return m_Pool; }
 
     // The steps of a frame, in the order the engine calls them.
     void RunStarts();

@@ -21,22 +21,71 @@ bool TemplatePool::IsPoolable(const GameObject& original) {
 TemplatePool::Entry& TemplatePool::EntryFor(const GameObject& original) {
     Entry& e = m_Entries[&original];
     if (e.original.get() != &original) {
-        // A new template, or another one now at the address of a template that is gone.
-        e.kept.clear();
+        // A new template, or another one now at the address of a template that is gone. The copies
+        // of the old one still about count themselves off an old counter.
+        e = Entry{};
         e.original = Ref<GameObject>(const_cast<GameObject*>(&original));
         e.poolable = IsPoolable(original);
     }
     return e;
 }
 
+std::unique_ptr<GameObject> TemplatePool::NewCopy(Entry& e, const GameObject& original) {
+    std::unique_ptr<GameObject> copy = Scene::Clone(original);
+    copy->m_SpawnedFrom = &original;
+    copy->m_PoolCopies = e.copies;
+    ++*e.copies;
+    return copy;
+}
+
+void TemplatePool::Reserve(const GameObject& original, size_t copies) {
+    if (!original.IsTemplate()) return;
+    Entry& e = EntryFor(original);
+    if (!e.poolable) return;
+    e.reserved += copies;
+    e.kept.reserve(e.reserved);
+    // Room for the reset of a copy of this template, whose parts are looked up by the template's.
+    m_Remap.reserve(PartCount(original));
+    while (*e.copies < e.reserved) {
+        std::unique_ptr<GameObject> copy = NewCopy(e, original);
+        WarmUp(*copy);
+        e.kept.push_back(std::move(copy));
+    }
+}
+
+void TemplatePool::Release(const GameObject& original, size_t copies) {
+    auto it = m_Entries.find(&original);
+    if (it == m_Entries.end() || it->second.original.get() != &original) return;
+    size_t& reserved = it->second.reserved;
+    reserved -= std::min(reserved, copies);
+}
+
+size_t TemplatePool::ReservedCount(const GameObject& original) const {
+    auto it = m_Entries.find(&original);
+    return it != m_Entries.end() && it->second.original.get() == &original ? it->second.reserved : 0;
+}
+
+size_t TemplatePool::CopyCount(const GameObject& original) const {
+    auto it = m_Entries.find(&original);
+    return it != m_Entries.end() && it->second.original.get() == &original ? *it->second.copies : 0;
+}
+
+size_t TemplatePool::PartCount(const GameObject& original) {
+    size_t n = 2 + original.Components().size(); // the object, its transform, its components
+    for (size_t i = 0; i < original.transform().childCount(); ++i)
+        n += PartCount(original.transform().GetChild(i).gameObject());
+    return n;
+}
+
+void TemplatePool::WarmUp(GameObject& copy) {
+    for (auto& c : copy.m_Components) c->WarmUp();
+    for (auto& child : copy.m_Transform.m_Children) WarmUp(*child);
+}
+
 std::unique_ptr<GameObject> TemplatePool::Take(const GameObject& original) {
     Entry& e = EntryFor(original);
     if (!e.poolable) return Scene::Clone(original);
-    if (e.kept.empty()) {
-        std::unique_ptr<GameObject> copy = Scene::Clone(original);
-        copy->m_SpawnedFrom = &original;
-        return copy;
-    }
+    if (e.kept.empty()) return NewCopy(e, original);
     std::unique_ptr<GameObject> copy = std::move(e.kept.back());
     e.kept.pop_back();
     Reset(original, *copy);
@@ -77,7 +126,8 @@ bool TemplatePool::Keep(std::unique_ptr<GameObject>& copy) {
     Entry& e = it->second;
     // The template went away, or the copy no longer has its template's shape.
     if (e.original.get() != copy->m_SpawnedFrom || !e.poolable) return false;
-    if (e.kept.size() >= MaxParkedPerTemplate || !SameShape(*copy->m_SpawnedFrom, *copy)) return false;
+    if (e.kept.size() >= std::max(MaxParkedPerTemplate, e.reserved) || !SameShape(*copy->m_SpawnedFrom, *copy))
+        return false;
     Retire(*copy);
     copy->m_Transform.m_Parent = nullptr;
     e.kept.push_back(std::move(copy));

@@ -20,7 +20,7 @@ namespace engine {
 // during its life (a child taken away, a component added or removed) is freed instead of kept.
 class TemplatePool {
 public:
-    // Copies kept per template at most; beyond, destroyed copies are freed.
+    // Copies kept per template at most (or as many as are reserved); beyond, destroyed copies are freed.
     static constexpr size_t MaxParkedPerTemplate = 1024;
 
     TemplatePool();
@@ -38,6 +38,16 @@ public:
     // Whether copies of `original` can be pooled: every component on it is recyclable.
     static bool IsPoolable(const GameObject& original);
 
+    // Room for `copies` more copies of `original` alive at once (a gun's bullets in flight): the
+    // copies in being, handed out or kept, are brought up to what all reservations ask for, so the
+    // spawns they serve allocate nothing. Undone by Release with the same count when the need ends;
+    // the copies stay kept for later reservations. Nothing for a template that cannot be pooled.
+    void Reserve(const GameObject& original, size_t copies);
+    void Release(const GameObject& original, size_t copies);
+    size_t ReservedCount(const GameObject& original) const;
+    // Copies of `original` in being: handed out and not yet destroyed, or kept.
+    size_t CopyCount(const GameObject& original) const;
+
     size_t KeptCount(const GameObject& original) const;
     size_t KeptCount() const;
     // Every kept copy (tests: nothing kept may be visible or playing).
@@ -50,12 +60,18 @@ private:
         Ref<GameObject> original; // the key may be reused by another template once this one is gone
         bool poolable = false;
         std::vector<std::unique_ptr<GameObject>> kept;
+        size_t reserved = 0;
+        // Copies in being; each copy holds it and counts itself off when it is freed.
+        std::shared_ptr<size_t> copies = std::make_shared<size_t>(0);
     };
+    std::unique_ptr<GameObject> NewCopy(Entry& e, const GameObject& original);
     Entry& EntryFor(const GameObject& original);
     void Reset(const GameObject& original, GameObject& copy);
     void ResetTree(const GameObject& original, GameObject& copy);
     static bool SameShape(const GameObject& original, const GameObject& copy);
     static void Retire(GameObject& copy);
+    static void WarmUp(GameObject& copy);
+    static size_t PartCount(const GameObject& original);
 
     std::unordered_map<const GameObject*, Entry> m_Entries;
     // Original part -> the copy's matching part, sorted; kept between resets so they allocate nothing.

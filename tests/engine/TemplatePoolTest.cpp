@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/AutoDestroy.h"
+#include "engine/scene/SpawnReservation.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -348,4 +349,136 @@ TEST_F(TemplatePoolTest, AKeptCopysTransformTellsItsWatchersItIsGone) {
     ASSERT_EQ(again, g);
     again->transform().SetPosition({1, 0, 1});
     EXPECT_EQ(watcher.changes, 1) << "the new life still reports to the last life's watcher";
+}
+
+// A spawner that knows how many copies it can have alive at once has them made ahead: the spawns
+// then take copies made before the fight, whatever order they come back in.
+TEST_F(TemplatePoolTest, ReservedCopiesAreMadeAheadAndServeTheSpawnsWithoutNewOnes) {
+    scene().pool().Reserve(*m_Template, 3);
+    EXPECT_EQ(pool().ReservedCount(*m_Template), 3u);
+    EXPECT_EQ(pool().CopyCount(*m_Template), 3u);
+    std::set<const GameObject*> ahead;
+    pool().ForEachKept([&](const GameObject& g) { ahead.insert(&g); });
+    ASSERT_EQ(ahead.size(), 3u);
+
+    std::vector<GameObject*> live;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            GameObject* g = SpawnShot();
+            EXPECT_EQ(ahead.count(g), 1u) << "round " << round << ": a new copy instead of a reserved one";
+            live.push_back(g);
+        }
+        Frames(1);
+        // Back in another order than they left.
+        for (size_t i = live.size(); i-- > 0;) DestroyNow(live[i]);
+        live.clear();
+    }
+    EXPECT_EQ(pool().CopyCount(*m_Template), 3u);
+
+    // Beyond the reservation the pool grows as before; a second claim tops the copies up only to
+    // what both ask for.
+    for (int i = 0; i < 4; ++i) live.push_back(SpawnShot());
+    EXPECT_EQ(pool().CopyCount(*m_Template), 4u);
+    scene().pool().Reserve(*m_Template, 2);
+    EXPECT_EQ(pool().CopyCount(*m_Template), 5u);
+    EXPECT_EQ(pool().KeptCount(*m_Template), 1u);
+    // Released, the copies stay for later claims.
+    scene().pool().Release(*m_Template, 5);
+    EXPECT_EQ(pool().ReservedCount(*m_Template), 0u);
+    scene().pool().Release(*m_Template, 5); // more than is held: nothing below none
+    EXPECT_EQ(pool().ReservedCount(*m_Template), 0u);
+    EXPECT_EQ(pool().CopyCount(*m_Template), 5u);
+}
+
+TEST_F(TemplatePoolTest, CopiesFreedOutsideThePoolCountThemselvesOffSoALaterClaimIsMet) {
+    GameObject* holder = scene().CreateObject("Level");
+    scene().pool().Reserve(*m_Template, 2);
+    SpawnShot(&holder->transform());
+    SpawnShot(&holder->transform());
+    // The level goes with its shots in flight: they are freed with it, not kept.
+    DestroyNow(holder);
+    EXPECT_EQ(pool().CopyCount(*m_Template), 0u);
+    scene().pool().Release(*m_Template, 2);
+    scene().pool().Reserve(*m_Template, 2);
+    EXPECT_EQ(pool().CopyCount(*m_Template), 2u);
+    EXPECT_EQ(pool().KeptCount(*m_Template), 2u);
+
+    // What cannot be pooled is not made ahead.
+    auto plain = BuildTemplate({{"name", "Plain"}, {"components", {{{"type", "Unrecyclable"}}}}});
+    scene().pool().Reserve(*plain, 4);
+    EXPECT_EQ(pool().CopyCount(*plain), 0u);
+    EXPECT_EQ(pool().KeptCount(*plain), 0u);
+}
+
+TEST_F(TemplatePoolTest, AReservationLargerThanTheUsualLimitKeepsAllItsCopies) {
+    const size_t many = TemplatePool::MaxParkedPerTemplate + 8;
+    scene().pool().Reserve(*m_Template, many);
+    std::vector<GameObject*> live;
+    for (size_t i = 0; i < many; ++i) live.push_back(SpawnShot());
+    for (GameObject* g : live) Destroy(g);
+    scene().ProcessDestroys(engine().clock().time);
+    EXPECT_EQ(pool().KeptCount(*m_Template), many);
+    EXPECT_EQ(pool().CopyCount(*m_Template), many);
+}
+
+// A copy made ahead has grown its buffers already, and its first life is a new copy's.
+TEST_F(TemplatePoolTest, ACopyMadeAheadIsWarmAndLivesAsANewOne) {
+    auto effect = BuildTemplate({{"name", "Effect"},
+                                 {"components",
+                                  {{{"type", "ParticleSystem"}, {"looping", false}, {"duration", 0.2}, {"rateOverTime", 0},
+                                    {"bursts", {{{"time", 0}, {"count", 6}}}}, {"startLifetime", {0.3, 0.6}},
+                                    {"startSpeed", {1, 4}}, {"maxParticles", 40}}}}});
+    scene().pool().Reserve(*effect, 1);
+    pool().ForEachKept([](const GameObject& g) {
+        auto* ps = g.GetComponent<ParticleSystem>();
+        ASSERT_NE(ps, nullptr);
+        EXPECT_GE(ps->Particles().capacity(), 40u) << "the buffer grows at the first spawn";
+        EXPECT_EQ(ps->particleCount(), 0);
+        EXPECT_FALSE(ps->isPlaying());
+    });
+    GameObject* ahead = scene().Spawn(*effect);
+    GameObject* fresh = scene().Instantiate(*effect);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        auto* a = ahead->GetComponent<ParticleSystem>();
+        auto* f = fresh->GetComponent<ParticleSystem>();
+        EXPECT_EQ(a->isPlaying(), f->isPlaying()) << "frame " << frame;
+        EXPECT_FLOAT_EQ(a->time(), f->time()) << "frame " << frame;
+        EXPECT_EQ(a->particleCount(), 6) << "frame " << frame;
+        EXPECT_EQ(f->particleCount(), 6) << "frame " << frame;
+    }
+    EXPECT_TRUE(ahead->activeInHierarchy());
+    EXPECT_FALSE(ahead->IsTemplate());
+}
+
+TEST_F(TemplatePoolTest, ASpawnReservationGivesItsRoomBackWhenRetakenReleasedOrGoneAndACopyHoldsNone) {
+    auto other = BuildTemplate({{"name", "Other"}, {"components", {{{"type", "Recycled"}, {"tag", "other"}}}}});
+    {
+        SpawnReservation room;
+        room.Take(scene(), *m_Template, 4);
+        EXPECT_EQ(pool().ReservedCount(*m_Template), 4u);
+        SpawnReservation copy(room); // a template's reservation copied into a scene object
+        EXPECT_EQ(copy.copies(), 0u);
+        copy = room;
+        EXPECT_EQ(copy.copies(), 0u);
+        room.Take(scene(), *other, 2);
+        EXPECT_EQ(pool().ReservedCount(*m_Template), 0u) << "the first claim was not given back";
+        EXPECT_EQ(pool().ReservedCount(*other), 2u);
+        room.Release();
+        room.Release();
+        EXPECT_EQ(pool().ReservedCount(*other), 0u);
+        room.Take(scene(), *m_Template, 1);
+    }
+    EXPECT_EQ(pool().ReservedCount(*m_Template), 0u) << "a reservation gone with its holder still counts";
+    EXPECT_EQ(pool().CopyCount(*m_Template), 4u) << "the copies stay for the next claim";
+
+    // A claim on an object of the scene, not a template, is nothing; so is releasing one whose
+    // template has gone.
+    SpawnReservation room;
+    room.Take(scene(), *scene().CreateObject("Live"), 3);
+    EXPECT_EQ(room.copies(), 0u);
+    room.Take(scene(), *other, 1);
+    other.reset();
+    room.Release();
+    EXPECT_EQ(room.copies(), 0u);
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/SpawnReservation.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/gameplay/space/SpaceInterfaces.h"
 
@@ -90,6 +91,7 @@ private:
     float m_Speed = 0;
     float m_Armor = 0;
     float m_TotalArmor = 0;
+    engine::SpawnReservation m_WreckRoom; // its destruction effect, ready in the pool
 };
 
 // The text form of a component in log lines: "name (Type)", or "null".

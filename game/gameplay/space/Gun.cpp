@@ -1,5 +1,10 @@
 #include "game/gameplay/space/Gun.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/AutoDestroy.h"
+
 #include "game/gameplay/space/Aircraft.h"
 #include "game/gameplay/space/Bullet.h"
 #include "game/gameplay/space/Level.h"
@@ -16,6 +21,22 @@ void GunSettings::Reflect(Reflector& r) {
 void Gun::Initialize() {
     Weapon::Initialize();
     owner = Ref<Aircraft>(GetComponentInParent<Aircraft>(true));
+    // The firing routine's place in the frame list, made before the first pull of the trigger.
+    onUpdate().Reserve(1);
+    // As many bullets and hit effects ready as this gun can have alive at once at the physics rate
+    // (one shot per delay, each living its lifetime), so a fight takes them from the pool.
+    Bullet* bullet = gunSettings.bulletTemplate.get();
+    if (!bullet) return;
+    const float period = std::max(GetDelay(), Time().fixedDeltaTime);
+    auto alive = [period](float lifetime) {
+        return static_cast<size_t>(std::ceil(std::max(lifetime, 0.0f) / period)) + 1;
+    };
+    engine::Scene& scene = Engine::Current().scene();
+    m_BulletRoom.Take(scene, bullet->gameObject(), alive(gunSettings.destroyDelay));
+    if (GameObject* hit = bullet->m_Explode.get()) {
+        const auto* fade = hit->GetComponent<engine::AutoDestroy>();
+        m_HitRoom.Take(scene, *hit, alive(fade ? fade->lifetime : gunSettings.destroyDelay));
+    }
 }
 
 void Gun::Launch(Vector3 /*direction*/) {

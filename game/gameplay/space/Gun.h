@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/SpawnReservation.h"
 #include "game/gameplay/space/Weapon.h"
 
 namespace skyace {
@@ -47,6 +48,8 @@ private:
     float time = 0;
     Ref<ISpaceObject> target;
     int m_Shots = 0;
+    // Bullets and hit effects ready for this gun's fire.
+    engine::SpawnReservation m_BulletRoom, m_HitRoom;
 };
 
 } // namespace skyace

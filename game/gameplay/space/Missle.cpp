@@ -20,6 +20,8 @@ void Missle::Initialize() {
     Weapon::Initialize();
     m_Owner = Ref<CombatAircraft>(GetComponentInParent<CombatAircraft>(true));
     if (CombatAircraft* o = m_Owner.get()) m_OwnerSpeed = o->Speed();
+    // Room for a crowded radius, made before any missile flies.
+    if (targets.capacity() < 64) targets.reserve(64);
 }
 
 float Missle::GetSpeed() const {

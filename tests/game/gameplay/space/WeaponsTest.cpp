@@ -105,6 +105,10 @@ TEST_F(WeaponsTest, ARecycledBulletFliesAsANewOneAndKeepsNothingOfItsLastShot) {
     CombatAircraft* first = Armed();
     CombatAircraft* victim = Armed({0, 0, 12});
     victim->ApplyMove(false);
+    // Two more far away, made now: each gun made has its bullets made ahead, and the kept bullet
+    // handed out next is the one that came back last.
+    CombatAircraft* a = Armed({100, 0, 0});
+    CombatAircraft* b = Armed({-100, 0, 0});
     GunOf(*first)->ApplyTarget(victim);
     GunOf(*first)->Launch(Vector3(0, 0, 1));
     Frames(1);
@@ -114,9 +118,8 @@ TEST_F(WeaponsTest, ARecycledBulletFliesAsANewOneAndKeepsNothingOfItsLastShot) {
     Frames(12);
     ASSERT_FALSE(lastShot) << "the first bullet hit";
 
-    // Two new shots side by side, neither with a target: one gets the kept bullet, one a new copy.
-    CombatAircraft* a = Armed({100, 0, 0});
-    CombatAircraft* b = Armed({-100, 0, 0});
+    // Two new shots side by side, neither with a target: one gets the bullet that hit, the other
+    // one made ahead for the guns that has not flown yet.
     a->transform().SetForward({1, 0, 1});
     b->transform().SetForward({1, 0, 1});
     GunOf(*a)->Launch(Vector3(0, 0, 1));
@@ -160,6 +163,41 @@ TEST_F(WeaponsTest, ARecycledBulletFliesAsANewOneAndKeepsNothingOfItsLastShot) {
     Frames(3);
     EXPECT_FALSE(r);
     EXPECT_FALSE(f);
+}
+
+// A gun has ready as many bullets and hit effects as it can have alive at once (one shot per
+// delay, each living its lifetime): a long burst at a target takes them all from the pool.
+TEST_F(WeaponsTest, AGunsBulletsAndHitsAreMadeWithItAndALongBurstMakesNoMore) {
+    StartScene();
+    CombatAircraft* shooter = Armed();
+    CombatAircraft* victim = Armed({0, 0, 12});
+    shooter->ApplyMove(false);
+    victim->ApplyMove(false);
+    victim->ApplyArmor(1e6f);
+    Gun* gun = GunOf(*shooter);
+    const engine::GameObject& bullet = gun->gunSettings.bulletTemplate->gameObject();
+    const engine::GameObject& hit = *gun->gunSettings.bulletTemplate->m_Explode;
+    const engine::TemplatePool& pool = scene().pool();
+    // Two guns of delay 0.1: bullets of 2 s, 21 each; hits of 0.2 s, 3 each.
+    EXPECT_EQ(pool.ReservedCount(bullet), 42u);
+    EXPECT_EQ(pool.ReservedCount(hit), 6u);
+    EXPECT_EQ(pool.CopyCount(bullet), 42u);
+    EXPECT_EQ(pool.CopyCount(hit), 6u);
+
+    gun->ApplyTarget(victim);
+    gun->Launch(Vector3(0, 0, 1));
+    const float armour = victim->Armor();
+    Frames(300);
+    EXPECT_GT(gun->ShotCount(), 50);
+    EXPECT_LT(victim->Armor(), armour - 50 * 5) << "the burst was meant to hit";
+    EXPECT_EQ(pool.CopyCount(bullet), 42u);
+    EXPECT_EQ(pool.CopyCount(hit), 6u);
+
+    // A gun that goes gives its room back; the copies stay.
+    engine::Destroy(&shooter->gameObject());
+    Frames(1);
+    EXPECT_EQ(pool.ReservedCount(bullet), 21u);
+    EXPECT_EQ(pool.ReservedCount(hit), 3u);
 }
 
 TEST_F(WeaponsTest, AnOccupiedMountRefusesASecondWeapon) {
