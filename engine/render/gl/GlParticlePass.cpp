@@ -25,7 +25,11 @@ out vec4 vColor;
 out float vAdditive;
 out float vDepth;
 void main() {
-    vec2 c = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+    // An octagon around the round particle rather than a square: the corners the fragment shader
+    // would throw away are never filled. The strip zig-zags across it from one end to the other.
+    const int order[8] = int[8](0, 1, 7, 2, 6, 3, 5, 4);
+    float angle = (float(order[gl_VertexID]) + 0.5) * 0.78539816;
+    vec2 c = vec2(cos(angle), sin(angle)) * 1.0823922; // 1 / cos(22.5°): the sides touch the unit circle
     float radius = aCentreSize.w * 0.5;
     vec3 side = uRight, along = uUp;
     float reach = radius;
@@ -177,7 +181,7 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glDisable(GL_CULL_FACE);
     // The depth buffer hides particles behind geometry; the depth texture, when there is one, fades
     // them out where they come close to it.
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_Upload.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 8, static_cast<GLsizei>(m_Upload.size()));
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
