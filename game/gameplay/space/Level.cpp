@@ -140,12 +140,11 @@ void Level::Complete(bool isFail, float delay) {
     m_Result->complete = true;
     m_Result->failed = isFail;
     // Not tied to the level: the modal opens even when the level is destroyed during the wait.
-    // It carries only the result, which small callables hold in place.
     std::shared_ptr<Result> result = m_Result;
-    Engine::Current().scheduler().Invoke(delay, [result] {
+    Engine::Current().scheduler().Invoke(delay, [result, isFail] {
         if (!StaticInstances::HasInstance<CoreEngine>()) return;
         if (IViewManager* manager = StaticInstances::GetInstance<CoreEngine>()->Manager())
-            manager->Modal(result->failed ? "FailView" : "CompleteView", result->kills);
+            manager->Modal(isFail ? "FailView" : "CompleteView", result->kills);
     });
 }
 
