@@ -210,14 +210,14 @@ def effect_child(name, position=None, **fields):
 
 
 def missile_trail():
-    """Thick white smoke that lingers along the path, so a launch can be followed to its target, with a
-    short flame at the nozzle."""
+    """White smoke that lingers along the path, so a launch can be followed to its target, with a short
+    flame at the nozzle. Puffs near the camera are most of a fight's overdraw: they stay narrow."""
     return {"name": "Trail", "id": "tail", "active": False, "position": [0, 0, -0.8],
             "components": [particles(
-                looping=True, duration=1, rateOverDistance=1.5, startLifetime=[1.0, 1.3], startSpeed=[0.2, 0.6],
-                startSize=[1.2, 1.5], startColor="#f6f7f8", drag=1.5, maxParticles=120,
+                looping=True, duration=1, rateOverDistance=1.5, startLifetime=[0.8, 1.0], startSpeed=[0.2, 0.6],
+                startSize=[1.0, 1.3], startColor="#f6f7f8", drag=1.5, maxParticles=120,
                 colorOverLifetime=fade((0, "#ffffffff"), (0.4, "#eceef0e0"), (1, "#dcdee000")),
-                sizeOverLifetime=[[0, 0.6], [0.15, 1], [1, 2.0]])],
+                sizeOverLifetime=[[0, 0.6], [0.15, 1], [1, 1.4]])],
             "children": [{"name": "Flame", "rotation": [0, 180, 0], "components": [particles(
                 looping=True, duration=1, shape=1, shapeAngle=8, rateOverTime=50, startLifetime=[0.08, 0.13],
                 startSpeed=[8, 12], startSize=[0.8, 1.1], startColor="#ffd27a", additive=True, stretch=0.04,
@@ -231,15 +231,15 @@ def fireball(scale):
     instant. Drawn in this order, so the fire covers the smoke and the flash lights everything."""
     k = scale
     return [
-        # Smoke is most of an explosion's overdraw: few puffs, grown only so far.
+        # Smoke is most of an explosion's overdraw: few puffs, grown only so far and soon gone.
         effect_child("Smoke", duration=0.7, startDelay=0.1, rateOverTime=int(26 * k) + 4,
-                     startLifetime=[1.8, 2.8], startSpeed=[1.5 * k, 4.5 * k], startSize=[3.5 * k, 5.5 * k],
+                     startLifetime=[1.4, 2.0], startSpeed=[1.5 * k, 4.5 * k], startSize=[3.5 * k, 5.5 * k],
                      startColor="#5c5650c8", drag=1.2, gravityModifier=-0.12, shapeRadius=1.8 * k,
                      maxParticles=int(20 * k) + 4,
                      colorOverLifetime=fade((0, "#a0a0a0ff"), (0.3, "#ffffffd0"), (1, "#ffffff00")),
-                     sizeOverLifetime=[[0, 0.6], [1, 2.1]]),
+                     sizeOverLifetime=[[0, 0.6], [1, 1.5]]),
         effect_child("Fireball", bursts=[{"time": 0, "count": int(22 * k) + 4}], startLifetime=[0.7, 1.1],
-                     startSpeed=[4 * k, 10 * k], startSize=[3.5 * k, 6 * k], startColor="#ffffff", drag=3,
+                     startSpeed=[4 * k, 10 * k], startSize=[3 * k, 5 * k], startColor="#ffffff", drag=3,
                      gravityModifier=-0.1, shapeRadius=1.4 * k, maxParticles=int(22 * k) + 4,
                      colorOverLifetime=fade((0, "#ffe890ff"), (0.12, "#ffa030ff"), (0.45, "#e04818f0"),
                                             (0.75, "#4a2418a0"), (1, "#2a262400")),
