@@ -26,9 +26,9 @@ out float vAdditive;
 out float vDepth;
 void main() {
     // An octagon around the round particle rather than a square: the corners the fragment shader
-    // would throw away are never filled. The strip zig-zags across it from one end to the other.
-    const int order[8] = int[8](0, 1, 7, 2, 6, 3, 5, 4);
-    float angle = (float(order[gl_VertexID]) + 0.5) * 0.78539816;
+    // would throw away are never filled. Each particle is eight vertices in a row, its corners in
+    // turn around it.
+    float angle = (float(gl_VertexID % 8) + 0.5) * 0.78539816;
     vec2 c = vec2(cos(angle), sin(angle)) * 1.0823922; // 1 / cos(22.5°): the sides touch the unit circle
     float radius = aCentreSize.w * 0.5;
     vec3 side = uRight, along = uUp;
@@ -98,16 +98,15 @@ GlParticlePass::GlParticlePass() {
     glEnableVertexAttribArray(AColor);
     glEnableVertexAttribArray(AFlags);
     glEnableVertexAttribArray(AStreak);
-    glVertexAttribDivisor(AStreak, 1);
-    glVertexAttribDivisor(ACentreSize, 1);
-    glVertexAttribDivisor(AColor, 1);
-    glVertexAttribDivisor(AFlags, 1);
+    glGenBuffers(1, &m_Indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices);
     glBindVertexArray(0);
 }
 
 GlParticlePass::~GlParticlePass() {
     glDeleteVertexArrays(1, &m_Vao);
     glDeleteBuffers(1, &m_Buffer);
+    glDeleteBuffers(1, &m_Indices);
 }
 
 void GlParticlePass::Gather(Scene& scene) {
@@ -145,11 +144,27 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
             m_Upload.insert(m_Upload.end(), m_Particles.begin() + r.first, m_Particles.begin() + r.first + r.count);
     if (m_Upload.empty()) return;
 
+    // One plain triangle list for all: drawn as instances, a software renderer runs its whole
+    // vertex pipeline once per particle.
+    m_Vertices.clear();
+    for (const ParticleInstance& p : m_Upload) m_Vertices.insert(m_Vertices.end(), CornersPerParticle, p);
+    glBindVertexArray(m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-    size_t bytes = m_Upload.size() * sizeof(ParticleInstance);
+    size_t bytes = m_Vertices.size() * sizeof(ParticleInstance);
     if (bytes > m_Capacity) m_Capacity = std::max(bytes, m_Capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, m_Capacity, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Upload.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_Vertices.data());
+    if (m_Upload.size() > m_IndexedParticles) {
+        // A fan of six triangles over each octagon, from its first corner; kept from frame to frame.
+        m_IndexedParticles = std::max(m_Upload.size(), m_IndexedParticles * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(m_IndexedParticles * IndicesPerParticle);
+        for (uint32_t p = 0; p < m_IndexedParticles; ++p)
+            for (uint32_t t = 1; t + 1 < CornersPerParticle; ++t)
+                for (uint32_t corner : {0u, t, t + 1}) indices.push_back(p * CornersPerParticle + corner);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+    }
 
     m_Program.Use();
     glUniformMatrix4fv(m_ViewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
@@ -164,8 +179,6 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, camera.depthTexture);
 
-    glBindVertexArray(m_Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
     glVertexAttribPointer(ACentreSize, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                           reinterpret_cast<void*>(offsetof(ParticleInstance, centreSize)));
     glVertexAttribPointer(AColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
@@ -181,7 +194,7 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glDisable(GL_CULL_FACE);
     // The depth buffer hides particles behind geometry; the depth texture, when there is one, fades
     // them out where they come close to it.
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 8, static_cast<GLsizei>(m_Upload.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_Upload.size() * IndicesPerParticle), GL_UNSIGNED_INT, nullptr);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -30,6 +30,7 @@ private:
         uint8_t flags[4]; // [0]: additive
         Vector3 streak;   // world-space length and direction of a streak; zero for a disc
     };
+    static constexpr uint32_t CornersPerParticle = 8, IndicesPerParticle = (CornersPerParticle - 2) * 3;
     struct Range {
         unsigned layerBit;
         uint32_t first, count;
@@ -37,12 +38,13 @@ private:
 
     GlProgram m_Program;
     GLint m_ViewProjection, m_Right, m_Up, m_Forward, m_Soft, m_Depth, m_Planes, m_DepthScale;
-    GLuint m_Vao = 0, m_Buffer = 0;
-    size_t m_Capacity = 0;
+    GLuint m_Vao = 0, m_Buffer = 0, m_Indices = 0;
+    size_t m_Capacity = 0, m_IndexedParticles = 0;
     std::vector<ParticleSystem*> m_Systems;
     std::vector<ParticleInstance> m_Particles;
     std::vector<Range> m_Ranges;
     std::vector<ParticleInstance> m_Upload;
+    std::vector<ParticleInstance> m_Vertices; // each particle once per corner
 };
 
 } // namespace engine::gl

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyOccluder.h"
@@ -239,6 +242,34 @@ TEST_F(GlRendererTest, ParticlesOfEverySystemDrawInOneCall) {
     EXPECT_EQ(stats.particles, 60);
     EXPECT_EQ(stats.drawCalls, 1);
     EXPECT_GT(Brightness(AtFraction(0.5f, 0.5f)), 600) << "white sparks glow over black";
+}
+
+TEST_F(GlRendererTest, AParticleIsARoundDiscFilledAllTheWayRound) {
+    LoadObjects({CameraObject(),
+                 {{"name", "Puff"},
+                  {"components",
+                   {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {0, 0}}, {"startSize", {3, 3}},
+                     {"startLifetime", {5, 5}}, {"additive", true}, {"bursts", {{{"time", 0}, {"count", 1}}}}}}}}});
+    Frame();
+    // The lit pixels, counted in eight sectors around their centre: a round disc lights them alike.
+    double cx = 0, cy = 0;
+    int lit = 0;
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x)
+            if (Brightness(At(x, y)) > 20) cx += x, cy += y, ++lit;
+    ASSERT_GT(lit, 400) << "the puff is drawn large";
+    cx /= lit, cy /= lit;
+    int sectors[8] = {};
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x)
+            if (Brightness(At(x, y)) > 20) {
+                double a = std::atan2(y - cy, x - cx);
+                sectors[static_cast<int>(std::floor((a + math::Pi) / (math::Pi / 4))) & 7] += 1;
+            }
+    const auto [fewest, most] = std::minmax_element(std::begin(sectors), std::end(sectors));
+    EXPECT_GT(*fewest, *most * 0.85) << "a part of the disc is missing";
+    EXPECT_NEAR(cx, width() * 0.5, 1.5);
+    EXPECT_NEAR(cy, height() * 0.5, 1.5);
 }
 
 TEST_F(GlRendererTest, AStretchedParticleDrawsAsAStreakAlongItsMotion) {
