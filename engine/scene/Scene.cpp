@@ -63,14 +63,22 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                    glm::scale(Matrix4(1.0f), m_LocalScale);
-    return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+    if (m_Stale & StaleMatrix) {
+        Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                        glm::scale(Matrix4(1.0f), m_LocalScale);
+        m_WorldMatrix = m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+        Kept(StaleMatrix);
+    }
+    return m_WorldMatrix;
 }
 
 Vector3 Transform::position() const {
     if (!m_Parent) return m_LocalPosition;
-    return m_Parent->TransformPoint(m_LocalPosition);
+    if (m_Stale & StalePosition) {
+        m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
+        Kept(StalePosition);
+    }
+    return m_WorldPosition;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -79,7 +87,12 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return m_Parent ? glm::normalize(m_Parent->rotation() * m_LocalRotation) : m_LocalRotation;
+    if (!m_Parent) return m_LocalRotation;
+    if (m_Stale & StaleRotation) {
+        m_WorldRotation = glm::normalize(m_Parent->rotation() * m_LocalRotation);
+        Kept(StaleRotation);
+    }
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -88,7 +101,25 @@ void Transform::SetRotation(Quaternion q) {
     Touched();
 }
 
-Vector3 Transform::lossyScale() const { return m_Parent ? m_Parent->lossyScale() * m_LocalScale : m_LocalScale; }
+Vector3 Transform::lossyScale() const {
+    if (!m_Parent) return m_LocalScale;
+    if (m_Stale & StaleScale) {
+        m_LossyScale = m_Parent->lossyScale() * m_LocalScale;
+        Kept(StaleScale);
+    }
+    return m_LossyScale;
+}
+
+void Transform::MarkStaleBelow() {
+    m_Stale = StaleAll;
+    m_Kept = false;
+    for (auto& child : m_Children) child->transform().MarkStale();
+}
+
+void Transform::Kept(unsigned char value) const {
+    m_Stale &= static_cast<unsigned char>(~value);
+    for (const Transform* t = this; t && !t->m_Kept; t = t->m_Parent) t->m_Kept = true;
+}
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     // Most battle objects hang under plain holders (the level space, the level) that neither turn

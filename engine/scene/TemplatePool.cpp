@@ -143,6 +143,7 @@ void TemplatePool::ResetTree(const GameObject& original, GameObject& copy) {
     copy.m_DestroyScheduled = false;
     Transform& t = copy.m_Transform;
     const Transform& o = original.m_Transform;
+    t.MarkStale();
     t.m_LocalPosition = o.m_LocalPosition;
     t.m_LocalRotation = o.m_LocalRotation;
     t.m_LocalScale = o.m_LocalScale;

@@ -114,8 +114,18 @@ public:
 private:
     void Touched() {
         ++s_PoseWrites;
+        MarkStale();
         for (TransformWatch* w = m_Watches; w; w = w->next) w->watcher->TransformChanged(w->key);
     }
+    // The world pose is worked out from the chain of parents when asked and kept until a pose on
+    // the way up is written. A transform that keeps a value marks itself and every transform above
+    // it, so a write looks below only where something is kept.
+    enum : unsigned char { StaleRotation = 1, StaleMatrix = 2, StalePosition = 4, StaleScale = 8, StaleAll = 15 };
+    void MarkStale() {
+        if (m_Kept) MarkStaleBelow();
+    }
+    void MarkStaleBelow();
+    void Kept(unsigned char value) const;
 
     friend class GameObject;
     friend class Scene;
@@ -127,6 +137,12 @@ private:
     Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1};
     TransformWatch* m_Watches = nullptr;
+    mutable unsigned char m_Stale = StaleAll;
+    mutable bool m_Kept = false; // a value is kept here or below
+    mutable Quaternion m_WorldRotation{1, 0, 0, 0};
+    mutable Vector3 m_WorldPosition{0};
+    mutable Vector3 m_LossyScale{1};
+    mutable Matrix4 m_WorldMatrix{1};
     static inline uint64_t s_PoseWrites = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,53 @@ TEST_F(SceneTest, FindObjectOfTypeSkipsInactiveObjects) {
     EXPECT_EQ(scene().FindObjectOfType<Probe>()->tag, "b");
     objs[1]->SetActive(false);
     EXPECT_EQ(scene().FindObjectOfType<Probe>(), nullptr);
+}
+
+// World poses are kept between reads: after any write on the way up, a kept pose is what the same
+// chain with the same change gives when it was never read before.
+TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
+    struct Change {
+        const char* what;
+        std::function<void(Transform& top, Transform& middle)> apply;
+    };
+    const Change changes[] = {
+        {"the top moves", [](Transform& t, Transform&) { t.SetLocalPosition({5, -2, 7}); }},
+        {"the top turns", [](Transform& t, Transform&) { t.SetLocalEulerAngles({10, 80, -30}); }},
+        {"the top grows", [](Transform& t, Transform&) { t.SetLocalScale({2, 1, 0.5f}); }},
+        {"the middle turns toward a point", [](Transform&, Transform& m) { m.LookAt({30, 4, -9}); }},
+        {"the middle is set in world space", [](Transform&, Transform& m) { m.SetPosition({1, 2, 3}); }},
+        {"the middle leaves the top, keeping its world pose", [](Transform&, Transform& m) { m.SetParent(nullptr); }},
+    };
+    auto chain = [this](const std::string& tag, GameObject*& top, GameObject*& middle) {
+        top = scene().CreateObject("top" + tag);
+        top->transform().SetLocalPosition({1, 2, 3});
+        top->transform().SetLocalEulerAngles({0, 45, 0});
+        middle = scene().CreateObject("middle" + tag, &top->transform());
+        middle->transform().SetLocalPosition({0, 0, 4});
+        middle->transform().SetLocalScale(Vector3(3));
+        GameObject* leaf = scene().CreateObject("leaf" + tag, &middle->transform());
+        leaf->transform().SetLocalPosition({1, 0, 0});
+        leaf->transform().SetLocalEulerAngles({0, 0, 90});
+        return leaf;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        scene().Clear();
+        GameObject *top, *middle;
+        GameObject* leaf = chain("A", top, middle);
+        // Read everything once, so it is kept.
+        (void)leaf->transform().position(), (void)leaf->transform().rotation();
+        (void)leaf->transform().lossyScale(), (void)leaf->transform().localToWorldMatrix();
+        c.apply(top->transform(), middle->transform());
+        GameObject *freshTop, *freshMiddle;
+        GameObject* fresh = chain("B", freshTop, freshMiddle);
+        c.apply(freshTop->transform(), freshMiddle->transform());
+        const Transform& a = leaf->transform();
+        const Transform& b = fresh->transform();
+        EXPECT_EQ(a.position(), b.position());
+        EXPECT_EQ(a.rotation(), b.rotation());
+        EXPECT_EQ(a.lossyScale(), b.lossyScale());
+        EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix());
+        EXPECT_EQ(a.forward(), b.forward());
+    }
 }
