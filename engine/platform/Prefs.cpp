@@ -31,6 +31,7 @@ bool ReadInt(const nlohmann::json& v, int& out) {
 void Prefs::Open(const std::string& path) {
     m_Path = path;
     m_Values.clear();
+    m_Saved = true;
     if (!files::Exists(path)) return;
     std::string error;
     auto text = files::ReadText(path, &error, MAX_FILE_BYTES);
@@ -66,6 +67,9 @@ int Prefs::GetInt(const std::string& key, int fallback) const {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
+    auto it = m_Values.find(key);
+    // The file already holds it: nothing to write (screens set their switches again each time).
+    if (it != m_Values.end() && it->second == value && m_Saved) return;
     m_Values[key] = value;
     Write();
 }
@@ -85,7 +89,9 @@ void Prefs::Write() {
     for (auto& [k, v] : m_Values) j[k] = v;
     try {
         files::WriteTextAtomic(m_Path, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        m_Saved = true;
     } catch (const std::exception& e) {
+        m_Saved = false;
         Log::Error(std::string("preferences not saved: ") + e.what());
     }
 }

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Integer preferences, kept in one JSON file in the data directory and written at every change.
+// Integer preferences, kept in one JSON file in the data directory and written at every change (a
+// key set to the value it has changes nothing, unless the last write failed).
 class Prefs {
 public:
     // The real file holds a handful of keys; anything this large is not one.
@@ -29,6 +30,7 @@ private:
     void Write();
     std::string m_Path;
     std::map<std::string, int> m_Values;
+    bool m_Saved = true; // the file holds what m_Values does, as far as it was written
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
@@ -141,4 +143,34 @@ TEST(Files, ATemporaryIsPutInPlaceOnlyWhenAsked) {
     EXPECT_THROW(files::WriteTemporary(dir.File("folder.save"), "x"), std::runtime_error);
     EXPECT_FALSE(files::Exists(dir.File("folder.save.tmp")));
     EXPECT_TRUE(files::SyncFolderOf(path));
+}
+
+TEST(Prefs, AKeySetToTheValueItHasIsNotWrittenAgainUnlessTheLastWriteFailed) {
+    TempDir dir;
+    std::vector<std::string> written;
+    files::SetWriteObserver([&](const std::string& path) { written.push_back(path); });
+    Prefs p;
+    p.Open(dir.File("sub/prefs.json"));
+    std::filesystem::create_directories(dir.File("sub"));
+    p.SetInt("sound", 1);
+    p.SetInt("sound", 1);
+    p.SetInt("vibrate", 1);
+    EXPECT_EQ(written.size(), 2u);
+    p.SetInt("sound", 0);
+    EXPECT_EQ(written.size(), 3u);
+    // A write that fails leaves the file behind what the store holds: the same value goes out again.
+    std::filesystem::remove_all(dir.File("sub"));
+    {
+        LogCapture log;
+        p.SetInt("sound", 2);
+        EXPECT_TRUE(log.ContainsError("preferences not saved"));
+    }
+    std::filesystem::create_directories(dir.File("sub"));
+    p.SetInt("sound", 2);
+    files::SetWriteObserver(nullptr);
+    EXPECT_EQ(written.size(), 4u);
+    Prefs q;
+    q.Open(dir.File("sub/prefs.json"));
+    EXPECT_EQ(q.GetInt("sound"), 2);
+    EXPECT_EQ(q.GetInt("vibrate"), 1);
 }
