@@ -15,10 +15,14 @@ namespace engine {
 
 float Canvas::scaleFactor() const {
     Vector2 s = Camera::ScreenSize();
-    if (s.x <= 0 || s.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // Asked for every rectangle placed: worked out again only when what it depends on changes.
+    ScaleInputs in{s, referenceResolution, matchWidthOrHeight};
+    if (in == m_ScaleFor) return m_Scale;
+    m_ScaleFor = in;
+    if (s.x <= 0 || s.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return m_Scale = 1.0f;
     float w = std::log2(s.x / referenceResolution.x);
     float h = std::log2(s.y / referenceResolution.y);
-    return std::pow(2.0f, w + (h - w) * math::Clamp01(matchWidthOrHeight));
+    return m_Scale = std::pow(2.0f, w + (h - w) * math::Clamp01(matchWidthOrHeight));
 }
 
 Vector2 Canvas::ScreenSizeInCanvasUnits(const Canvas* canvas) {

@@ -54,6 +54,13 @@ public:
 private:
     Vector2 m_LastScreen{0, 0};
     Vector2 m_PlacedUnits{0, 0}; // the canvas's size at the last layout pass
+    struct ScaleInputs {
+        Vector2 screen{-1, -1}, reference{0, 0};
+        float match = 0;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+    mutable ScaleInputs m_ScaleFor;
+    mutable float m_Scale = 1;
 };
 
 } // namespace engine

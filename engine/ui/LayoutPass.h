@@ -26,6 +26,7 @@ public:
     // A rectangle whose transform no longer sits where its last placement put it.
     static void NoteDisplaced(RectTransform& rect);
     static void ForgetDisplaced(RectTransform& rect);
+    static bool AnyDisplaced() { return !Displaced().empty(); }
 
 private:
     static std::vector<Component*>& Controllers();

@@ -59,7 +59,10 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     anchoredPosition = p;
-    Refresh();
+    // Only this one moves: the rectangles below are placed in its size, which stays; unless one is
+    // waiting to be put back, which a placement of all below does at once.
+    if (LayoutPass::AnyDisplaced()) Refresh();
+    else if (!IsCanvasRoot()) PlaceIn(ParentRect());
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {
