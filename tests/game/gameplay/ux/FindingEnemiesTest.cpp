@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
@@ -39,6 +40,29 @@ protected:
     static void Place(Aircraft& a, Vector3 at, Vector3 heading) {
         a.transform().SetPosition(at);
         a.transform().SetForward(heading);
+    }
+    // Where the camera shows a world point on the arrows' area, in its units from the centre.
+    static Vector2 SeenAt(const engine::RectTransform& area, Vector3 world) {
+        Vector3 v = engine::Camera::Main()->WorldToViewportPoint(world);
+        return {(v.x - 0.5f) * area.size().x, (v.y - 0.5f) * area.size().y};
+    }
+    // The point of the flight plane, searched over x and z ranges, in front of the camera and seen
+    // nearest the middle of `rect`; and how far from it it is seen.
+    static std::pair<Vector3, float> PointSeenUnder(const engine::RectTransform& area, const engine::RectTransform& rect,
+                                                    Vector2 xs, Vector2 zs) {
+        engine::Vector3 corners[4];
+        rect.GetWorldCorners(corners);
+        const Vector2 target = (area.WorldToLocal(corners[0]) + area.WorldToLocal(corners[2])) * 0.5f;
+        Vector3 under{0};
+        float best = 1e9f;
+        for (float x = xs.x; x <= xs.y; x += 0.5f)
+            for (float z = zs.x; z <= zs.y; z += 0.5f)
+                if (float d = glm::distance(SeenAt(area, {x, 0, z}), target);
+                    d < best && engine::Camera::Main()->WorldToViewportPoint({x, 0, z}).z > 0) {
+                    best = d;
+                    under = {x, 0, z};
+                }
+        return {under, best};
     }
     // Seconds of flight until `a` is inside the field, at most `limit`.
     float SecondsUntilInside(Aircraft& a, float limit) {
@@ -150,7 +174,6 @@ TEST_F(FindingEnemiesTest, AnEnemyHiddenUnderTheKillPanelCountsAsOutOfView) {
     PlayerCombatAircraft* player = Player();
     EnemyArrows* arrows = Arrows(*view);
     auto* area = arrows->GetComponent<engine::RectTransform>();
-    const Vector2 size = area->size();
     Place(*player, {0, 0, 0}, {0, 0, 1});
     for (size_t i = 0; i < CurrentLevel()->EnemyList().size(); ++i) Place(*Enemy(i), {-300.0f - 10 * i, 0, 0}, {1, 0, 0});
     HoldEnemies();
@@ -158,27 +181,12 @@ TEST_F(FindingEnemiesTest, AnEnemyHiddenUnderTheKillPanelCountsAsOutOfView) {
     // The point of the flight plane seen at the middle of the kills panel in the top-left corner.
     engine::GameObject* panel = Child(*view, "Kills");
     ASSERT_NE(panel, nullptr);
-    engine::Vector3 corners[4];
-    panel->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const Vector2 target = (area->WorldToLocal(corners[0]) + area->WorldToLocal(corners[2])) * 0.5f;
-    engine::Camera* cam = engine::Camera::Main();
-    auto canvas = [&](Vector3 w) {
-        Vector3 v = cam->WorldToViewportPoint(w);
-        return Vector2{(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
-    };
-    Vector3 under{0};
-    float best = 1e9f;
-    for (float x = -60; x <= 0; x += 0.5f)
-        for (float z = 0; z <= 120; z += 0.5f)
-            if (float d = glm::distance(canvas({x, 0, z}), target); d < best && cam->WorldToViewportPoint({x, 0, z}).z > 0) {
-                best = d;
-                under = {x, 0, z};
-            }
+    const auto [under, best] = PointSeenUnder(*area, *panel->GetComponent<engine::RectTransform>(), {-60, 0}, {0, 120});
     ASSERT_LT(best, 20.0f);
     Place(*Enemy(0), under, {1, 0, 0});
     Frames(1);
     // Pointed at from the player's place on the screen, up and to the left.
-    const Vector2 d = canvas(Enemy(0)->transform().position()) - canvas(player->transform().position());
+    const Vector2 d = SeenAt(*area, Enemy(0)->transform().position()) - SeenAt(*area, player->transform().position());
     bool pointedAt = false;
     for (const auto& s : arrows->shown())
         if (s.enemy == Enemy(0)) pointedAt = AngleBetween(s.angle, glm::degrees(std::atan2(d.y, d.x))) < 5;
@@ -330,7 +338,6 @@ TEST_F(FindingEnemiesTest, AnEnemyUnderTheFireButtonGetsAnArrowBesideIt) {
     ASSERT_NE(view, nullptr);
     EnemyArrows* arrows = Arrows(*view);
     auto* area = arrows->GetComponent<engine::RectTransform>();
-    const Vector2 size = area->size();
     Place(*Player(), {0, 0, 0}, {0, 0, 1});
     for (size_t i = 0; i < CurrentLevel()->EnemyList().size(); ++i) Place(*Enemy(i), {-300.0f - 10 * i, 0, 0}, {1, 0, 0});
     HoldEnemies();
@@ -338,23 +345,10 @@ TEST_F(FindingEnemiesTest, AnEnemyUnderTheFireButtonGetsAnArrowBesideIt) {
     // The point on the flight plane seen at the FIRE button's centre, and one in the open beside the
     // player.
     engine::RectTransform* fire = arrows->m_KeepClear[0].get();
+    const auto [under, best] = PointSeenUnder(*area, *fire, {-80, 80}, {-80, 80});
+    ASSERT_LT(best, 20.0f);
     engine::Vector3 corners[4];
     fire->GetWorldCorners(corners);
-    const Vector2 target = (area->WorldToLocal(corners[0]) + area->WorldToLocal(corners[2])) * 0.5f;
-    engine::Camera* cam = engine::Camera::Main();
-    auto canvas = [&](Vector3 w) {
-        Vector3 v = cam->WorldToViewportPoint(w);
-        return Vector2{(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
-    };
-    Vector3 under{0};
-    float best = 1e9f;
-    for (float x = -80; x <= 80; x += 0.5f)
-        for (float z = -80; z <= 80; z += 0.5f)
-            if (float d = glm::distance(canvas({x, 0, z}), target); d < best && cam->WorldToViewportPoint({x, 0, z}).z > 0) {
-                best = d;
-                under = {x, 0, z};
-            }
-    ASSERT_LT(best, 20.0f);
     Place(*Enemy(0), under, {1, 0, 0});
     Place(*Enemy(1), {6, 0, 8}, {1, 0, 0});
     Frames(1);
