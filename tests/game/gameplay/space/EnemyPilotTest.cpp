@@ -20,9 +20,7 @@ class EnemyPilotTest : public SpaceTest {
 protected:
     void SetUp() override {
         SpaceTest::SetUp();
-        StartScene({{{"name", "LevelSpace"},
-                     {"components", {{{"type", "LevelSpace"}, {"m_Levels", {"Space/EmptyLevel_T"}}}}}}});
-        level = m_Roots[1]->GetComponent<LevelSpace>()->LoadLevel();
+        level = StartWithLevel("Space/EmptyLevel_T");
         player = level->Player();
     }
     EnemyCombatAircraft* Enemy(Vector3 at, bool withGun = false) {

@@ -34,9 +34,7 @@ class SpaceSearchTest : public SpaceTest, public testing::WithParamInterface<Bat
 protected:
     void SetUp() override {
         SpaceTest::SetUp();
-        StartScene({{{"name", "LevelSpace"},
-                     {"components", {{{"type", "LevelSpace"}, {"m_Levels", {"Space/EmptyLevel_T"}}}}}}});
-        level = m_Roots[1]->GetComponent<LevelSpace>()->LoadLevel();
+        level = StartWithLevel("Space/EmptyLevel_T");
     }
 
     void Scatter(const Battle& b, std::mt19937& rng) {

@@ -6,6 +6,7 @@
 #include "game/core/CoreEngine.h"
 #include "game/core/StaticInstances.h"
 #include "game/gameplay/space/Aircraft.h"
+#include "game/gameplay/space/LevelSpace.h"
 #include "game/ui/components/IViewManager.h"
 #include "support/EngineFixture.h"
 
@@ -60,6 +61,11 @@ protected:
         for (auto& o : extra) objects.push_back(o);
         m_Roots = LoadObjects(objects);
         Frames(1);
+    }
+    // The scene started with a level space holding only the level `path`, and that level loaded.
+    Level* StartWithLevel(const std::string& path) {
+        StartScene({{{"name", "LevelSpace"}, {"components", {{{"type", "LevelSpace"}, {"m_Levels", {path}}}}}}});
+        return m_Roots[1]->GetComponent<LevelSpace>()->LoadLevel();
     }
     CoreEngine& Root() { return *StaticInstances::GetInstance<CoreEngine>(); }
     template <class T> T* Template(const std::string& path) { return Root().Assets().Get<T>(path); }
