@@ -225,13 +225,16 @@ TEST(NewcomerSession, AFirstSessionInAWindowLeavesTheSavesPreferencesAndAnalytic
     fs::create_directories(data);
     std::cout << "the session's screenshots and files go to " << dir.string() << std::endl;
 
-    // Short adverts keep the session brisk; the window is the phone-sized default. In a sanitizer
+    // Short adverts keep the session brisk, and the simulated network fills and shows every one: the
+    // script taps the hangar's video once and expects it to play, while the random draw that makes a
+    // show fail depends on how many frames real time allowed (failed shows have tests of their own).
+    // The window is the phone-sized default. In a sanitizer
     // build the leak check stays off for this one run: X11's client libraries keep blocks of their own
     // past the end (libdbus), and their threads have crashed the check's stopping of the process; the
     // offscreen tests check the game's own memory.
     std::string command =
         "cd " + Quote(dir.string()) + " && env DISPLAY=" + display.Display() +
-        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SKYACE_AD_LENGTH=2 SKYACE_AD_LATENCY=0.3 " +
+        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SKYACE_AD_LENGTH=2 SKYACE_AD_LATENCY=0.3 SKYACE_AD_PROFILE=always-fill " +
         "ASAN_OPTIONS=detect_leaks=0 " +
         Quote(SKYACE_BINARY) + " --data-dir " + Quote(data.string()) + " --seed 1 --script " +
         Quote(std::string(SKYACE_TEST_FIXTURES) + "/scripts/newcomer.script");
