@@ -77,6 +77,10 @@ public:
     }
 
     GameObject* Parent() const { return m_Transform.m_Parent ? m_Transform.m_Parent->m_GameObject : nullptr; }
+    // Counts the changes of shape anywhere: an object given a parent or taken from one, a component
+    // added or removed, an object destroyed. What was looked up along the hierarchy while it stood
+    // still (a rectangle's parent rectangle, its canvas) still holds.
+    static uint64_t StructureEdits() { return s_StructureEdits; }
     bool IsTemplate() const { return m_Scene == nullptr; }
     bool IsDestroyScheduled() const { return m_DestroyScheduled; }
 
@@ -92,6 +96,8 @@ private:
     bool m_DestroyScheduled = false;
     const GameObject* m_SpawnedFrom = nullptr; // the template of a pooled copy
     std::shared_ptr<size_t> m_PoolCopies;      // its template's count of copies in being, this one included
+    static void NoteStructureEdit() { ++s_StructureEdits; }
+    static inline uint64_t s_StructureEdits = 0;
 };
 
 inline Transform& Component::transform() const { return m_GameObject->transform(); }

@@ -22,6 +22,7 @@ Transform& Transform::GetChild(size_t i) const {
 void Transform::AdoptChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->transform().m_Parent = this;
+    GameObject::NoteStructureEdit();
     raw->transform().Touched();
     m_Children.push_back(std::move(child));
     if (Scene* scene = m_GameObject->scene()) {
@@ -83,7 +84,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
-    Touched();
+    Touched(MovedStale);
 }
 
 Quaternion Transform::rotation() const {
@@ -98,7 +99,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     q = glm::normalize(q);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * q) : q;
-    Touched();
+    Touched(TurnedStale);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -110,10 +111,15 @@ Vector3 Transform::lossyScale() const {
     return m_LossyScale;
 }
 
-void Transform::MarkStaleBelow() {
-    m_Stale = StaleAll;
-    m_Kept = false;
-    for (auto& child : m_Children) child->transform().MarkStale();
+bool Transform::MarkStaleBelow(unsigned char stale) {
+    m_Stale |= stale;
+    bool kept = m_Stale != StaleAll;
+    for (auto& child : m_Children) {
+        Transform& t = child->transform();
+        if (t.m_Kept && t.MarkStaleBelow(stale)) kept = true;
+    }
+    m_Kept = kept;
+    return kept;
 }
 
 void Transform::Kept(unsigned char value) const {
@@ -139,7 +145,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 
 void Transform::RotateLocal(Vector3 axis, float degrees) {
     m_LocalRotation = glm::normalize(m_LocalRotation * math::AngleAxis(degrees, axis));
-    Touched();
+    Touched(TurnedStale);
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
@@ -171,6 +177,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!owned) throw std::logic_error("object is not owned by its parent");
 
     m_Parent = parent;
+    GameObject::NoteStructureEdit();
     if (parent) parent->m_Children.push_back(std::move(owned));
     else if (scene) scene->m_Roots.push_back(std::move(owned));
 
@@ -200,6 +207,7 @@ GameObject::GameObject(std::string n) {
 
 GameObject::~GameObject() {
     if (m_PoolCopies) --*m_PoolCopies;
+    NoteStructureEdit();
     // Children first, then components, all marked dead before memory goes.
     m_Transform.m_Children.clear();
     for (auto& c : m_Components) c.reset();
@@ -226,6 +234,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_GameObject = this;
     m_Components.push_back(std::move(component));
+    NoteStructureEdit();
     if (m_Scene) m_Scene->Register(*c);
     if (m_Scene && activeInHierarchy()) {
         c->m_Awoken = true;
@@ -342,6 +351,7 @@ void Scene::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     BindScene(go);
     go.m_Transform.m_Parent = parent;
+    GameObject::NoteStructureEdit();
     go.m_Transform.Touched();
     if (parent) parent->m_Children.push_back(std::move(object));
     else m_Roots.push_back(std::move(object));
@@ -682,6 +692,7 @@ void Scene::DestroyNow(GameObject& object) {
         UnregisterTree(object);
         std::unique_ptr<GameObject> doomed = std::move(*it);
         list.erase(it);
+        GameObject::NoteStructureEdit();
         // A pooled copy is kept for the next spawn of its template rather than freed.
         if (!m_Clearing && m_Pool.Keep(doomed)) return;
         doomed.reset();
@@ -715,6 +726,7 @@ void Scene::ProcessDestroys(float now) {
                 if (c->m_Awoken) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
                 Unregister(*c);
                 std::erase_if(owner.m_Components, [&](auto& p) { return p.get() == c; });
+                GameObject::NoteStructureEdit();
             }
         }
         due.clear();

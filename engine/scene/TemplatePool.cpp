@@ -130,6 +130,7 @@ bool TemplatePool::Keep(std::unique_ptr<GameObject>& copy) {
         return false;
     Retire(*copy);
     copy->m_Transform.m_Parent = nullptr;
+    GameObject::NoteStructureEdit();
     e.kept.push_back(std::move(copy));
     return true;
 }

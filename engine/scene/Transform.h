@@ -64,22 +64,22 @@ public:
     Vector3 localPosition() const { return m_LocalPosition; }
     void SetLocalPosition(Vector3 p) {
         m_LocalPosition = p;
-        Touched();
+        Touched(MovedStale);
     }
     Quaternion localRotation() const { return m_LocalRotation; }
     void SetLocalRotation(Quaternion q) {
         m_LocalRotation = glm::normalize(q);
-        Touched();
+        Touched(TurnedStale);
     }
     Vector3 localScale() const { return m_LocalScale; }
     void SetLocalScale(Vector3 s) {
         m_LocalScale = s;
-        Touched();
+        Touched(ScaledStale);
     }
     Vector3 localEulerAngles() const { return math::ToEuler(m_LocalRotation); }
     void SetLocalEulerAngles(Vector3 e) {
         m_LocalRotation = math::Euler(e);
-        Touched();
+        Touched(TurnedStale);
     }
 
     Vector3 position() const;
@@ -112,19 +112,24 @@ public:
     static uint64_t PoseWrites() { return s_PoseWrites; }
 
 private:
-    void Touched() {
-        ++s_PoseWrites;
-        MarkStale();
-        for (TransformWatch* w = m_Watches; w; w = w->next) w->watcher->TransformChanged(w->key);
-    }
     // The world pose is worked out from the chain of parents when asked and kept until a pose on
     // the way up is written. A transform that keeps a value marks itself and every transform above
-    // it, so a write looks below only where something is kept.
+    // it, so a write looks below only where something is kept. A move leaves the world rotations
+    // and scales below as they were, a turn the scales: those stay kept.
     enum : unsigned char { StaleRotation = 1, StaleMatrix = 2, StalePosition = 4, StaleScale = 8, StaleAll = 15 };
-    void MarkStale() {
-        if (m_Kept) MarkStaleBelow();
+    static constexpr unsigned char MovedStale = StalePosition | StaleMatrix;
+    static constexpr unsigned char TurnedStale = StaleRotation | StaleMatrix | StalePosition;
+    static constexpr unsigned char ScaledStale = StaleScale | StaleMatrix | StalePosition;
+    void Touched(unsigned char stale = StaleAll) {
+        ++s_PoseWrites;
+        MarkStale(stale);
+        for (TransformWatch* w = m_Watches; w; w = w->next) w->watcher->TransformChanged(w->key);
     }
-    void MarkStaleBelow();
+    void MarkStale(unsigned char stale = StaleAll) {
+        if (m_Kept) MarkStaleBelow(stale);
+    }
+    // Whether a value stays kept here or below.
+    bool MarkStaleBelow(unsigned char stale);
     void Kept(unsigned char value) const;
 
     friend class GameObject;

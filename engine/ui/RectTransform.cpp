@@ -16,27 +16,37 @@ RectTransform::Rect RectTransform::Rect::Intersect(const Rect& o) const {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool RectTransform::IsCanvasRoot() const {
-    auto* canvas = gameObject().GetComponent<Canvas>();
-    return canvas && canvas->isRootCanvas();
+const RectTransform::Links& RectTransform::links() const {
+    Links& l = m_Links;
+    const uint64_t edits = GameObject::StructureEdits();
+    if (l.edits == edits) return l;
+    l.edits = edits;
+    GameObject* parent = gameObject().Parent();
+    l.parent = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    l.canvas = gameObject().GetComponent<Canvas>();
+    l.canvasRoot = l.canvas && l.canvas->isRootCanvas();
+    return l;
 }
 
-RectTransform::Rect RectTransform::ParentRect() const {
-    GameObject* parent = gameObject().Parent();
-    if (parent)
-        if (auto* prt = parent->GetComponent<RectTransform>()) return prt->rect();
+bool RectTransform::IsCanvasRoot() const { return links().canvasRoot; }
+
+RectTransform::Rect RectTransform::ParentRect() const { return ParentRect(links()); }
+
+RectTransform::Rect RectTransform::ParentRect(const Links& l) const {
+    if (l.parent) return l.parent->rect();
     // A rectangle with no rectangle above it fills the screen.
-    Vector2 s = Canvas::ScreenSizeInCanvasUnits(gameObject().GetComponent<Canvas>());
+    Vector2 s = Canvas::ScreenSizeInCanvasUnits(l.canvas);
     return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
 }
 
 RectTransform::Rect RectTransform::rect() const {
-    if (IsCanvasRoot()) return CanvasRect();
-    return RectIn(ParentRect());
+    const Links& l = links();
+    if (l.canvasRoot) return CanvasRect();
+    return RectIn(ParentRect(l));
 }
 
 RectTransform::Rect RectTransform::CanvasRect() const {
-    Vector2 s = Canvas::ScreenSizeInCanvasUnits(gameObject().GetComponent<Canvas>());
+    Vector2 s = Canvas::ScreenSizeInCanvasUnits(links().canvas);
     return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
 }
 

@@ -92,12 +92,27 @@ private:
         Placement& operator=(const Placement&) { return *this; }
     };
     Placement m_Placement;
+    // What rect() needs from the hierarchy, looked up again after any change of its shape: every
+    // rectangle read walks up to the canvas, and markers and arrows read theirs many times a frame.
+    // Each object keeps its own: a copy starts with nothing looked up.
+    struct Links {
+        uint64_t edits = UINT64_MAX; // GameObject::StructureEdits() when looked up
+        const RectTransform* parent = nullptr;
+        const Canvas* canvas = nullptr; // its own
+        bool canvasRoot = false;
+        Links() = default;
+        Links(const Links&) {}
+        Links& operator=(const Links&) { return *this; }
+    };
+    mutable Links m_Links;
+    const Links& links() const;
     void TransformChanged(uint32_t key) override;
     void TransformGone(uint32_t key) override;
 
     bool IsCanvasRoot() const;
     // Its rectangle when it is a root canvas's: the screen in canvas units.
     Rect CanvasRect() const;
+    Rect ParentRect(const Links& l) const;
     // Its rectangle inside a parent rectangle `p`.
     Rect RectIn(const Rect& p) const;
     // Places the transform at the pivot inside the parent rectangle `p`.

@@ -275,3 +275,59 @@ TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
         EXPECT_EQ(a.forward(), b.forward());
     }
 }
+
+// A move leaves the world rotations and scales below kept, a turn the scales: a later write of
+// another kind above must still reach them, however the writes and reads interleave.
+TEST_F(SceneTest, KeptWorldPosesFollowASeriesOfWritesOfDifferentKinds) {
+    using Write = std::function<void(Transform& top)>;
+    const Write move = [](Transform& t) { t.SetLocalPosition(t.localPosition() + Vector3(1, -2, 0.5f)); };
+    const Write turn = [](Transform& t) { t.SetLocalEulerAngles(t.localEulerAngles() + Vector3(5, 20, -10)); };
+    const Write grow = [](Transform& t) { t.SetLocalScale(t.localScale() * Vector3(2, 1, 0.5f)); };
+    struct Series {
+        const char* what;
+        std::vector<Write> writes;
+        bool readBetween;
+    };
+    const Series series[] = {
+        {"move, then turn", {move, turn}, false},
+        {"move, then turn, read between", {move, turn}, true},
+        {"move, then grow", {move, grow}, false},
+        {"turn, then grow, read between", {turn, grow}, true},
+        {"turn, move, turn", {turn, move, turn}, false},
+        {"grow, move, turn, move", {grow, move, turn, move}, true},
+    };
+    auto chain = [this](const std::string& tag, GameObject*& top) {
+        top = scene().CreateObject("top" + tag);
+        top->transform().SetLocalEulerAngles({0, 45, 0});
+        GameObject* middle = scene().CreateObject("middle" + tag, &top->transform());
+        middle->transform().SetLocalPosition({0, 0, 4});
+        middle->transform().SetLocalEulerAngles({30, 0, 0});
+        GameObject* leaf = scene().CreateObject("leaf" + tag, &middle->transform());
+        leaf->transform().SetLocalPosition({1, 0, 0});
+        return leaf;
+    };
+    auto readAll = [](const Transform& t) {
+        (void)t.position(), (void)t.rotation(), (void)t.lossyScale(), (void)t.localToWorldMatrix();
+        (void)t.parent()->rotation(), (void)t.parent()->lossyScale();
+    };
+    for (const Series& s : series) {
+        SCOPED_TRACE(s.what);
+        scene().Clear();
+        GameObject *top, *freshTop;
+        GameObject* leaf = chain("A", top);
+        readAll(leaf->transform());
+        for (const Write& w : s.writes) {
+            w(top->transform());
+            if (s.readBetween) readAll(leaf->transform());
+        }
+        GameObject* fresh = chain("B", freshTop);
+        for (const Write& w : s.writes) w(freshTop->transform());
+        const Transform& a = leaf->transform();
+        const Transform& b = fresh->transform();
+        EXPECT_EQ(a.position(), b.position());
+        EXPECT_EQ(a.rotation(), b.rotation());
+        EXPECT_EQ(a.lossyScale(), b.lossyScale());
+        EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix());
+        EXPECT_EQ(a.parent()->rotation(), b.parent()->rotation());
+    }
+}

@@ -17,11 +17,17 @@ struct ScreenPoint {
     bool inFront;
 };
 
+// The camera's matrices, worked out once for all the enemies of a placement.
+struct View {
+    Matrix4 view, proj;
+    explicit View(const engine::Camera& cam) : view(cam.ViewMatrix()), proj(cam.ProjectionMatrix()) {}
+};
+
 // Where `world` is seen, in canvas units from the centre of a view `size` across; a point behind
 // the camera keeps the side it lies on instead of the mirrored projection.
-ScreenPoint Project(const engine::Camera& cam, Vector3 world, Vector2 size) {
-    Vector4 p = cam.ViewMatrix() * Vector4(world, 1);
-    Matrix4 proj = cam.ProjectionMatrix();
+ScreenPoint Project(const View& cam, Vector3 world, Vector2 size) {
+    Vector4 p = cam.view * Vector4(world, 1);
+    const Matrix4& proj = cam.proj;
     Vector2 s{proj[0][0] * p.x * size.x * 0.5f, proj[1][1] * p.y * size.y * 0.5f};
     if (p.z > 1e-3f) return {s / p.z, true};
     return {s * 1e4f, false};
@@ -103,13 +109,14 @@ void EnemyArrows::PlaceHandler() {
     auto* rect = GetComponent<RectTransform>();
     if (level && cam && rect) {
         const Vector2 size = rect->size();
+        const View view(*cam);
         PlayerCombatAircraft* player = level->Player();
         bool playerInPlay = player && !player->IsDisposed();
         measured = playerInPlay;
         // The arrows start from the player's aircraft, which the camera keeps near the middle.
         Vector2 from{0};
         if (playerInPlay) {
-            ScreenPoint p = Project(*cam, player->transform().position(), size);
+            ScreenPoint p = Project(view, player->transform().position(), size);
             if (p.inFront) from = p.at;
         }
         const Vector2 lo = m_Lo = -size * 0.5f + m_InsetLowerLeft;
@@ -122,7 +129,7 @@ void EnemyArrows::PlaceHandler() {
         for (const auto& ref : level->EnemyList()) {
             EnemyCombatAircraft* enemy = ref.get();
             if (!enemy || enemy->IsDisposed()) continue;
-            ScreenPoint p = Project(*cam, enemy->transform().position(), size);
+            ScreenPoint p = Project(view, enemy->transform().position(), size);
             const bool isLocked = enemy == locked;
             // A marker reaching under a counter at the top or a button is as good as out of view:
             // the enemy gets an arrow beside it instead.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/UiFixture.h"
@@ -106,5 +108,49 @@ TEST_F(RectTransformTest, TheCanvasScalesTheReferenceResolutionToTheWindow) {
         Vector2 size = Find("Canvas")->GetComponent<RectTransform>()->size();
         EXPECT_NEAR(size.x * c.scale, c.w, 0.05f);
         EXPECT_NEAR(size.y * c.scale, c.h, 0.05f);
+    }
+}
+
+// A rectangle keeps what it looked up along the hierarchy (its parent's rectangle, its canvas):
+// each change of shape must reach its next read.
+TEST_F(RectTransformTest, ARectangleReadAgainAfterTheHierarchyChangesFollowsTheChange) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& box)> change;
+        Vector2 size; // the box's size in canvas units afterwards
+    };
+    const Case cases[] = {
+        {"moved under a narrower panel",
+         [this](GameObject& box) { box.transform().SetParent(&Find("Narrow")->transform()); }, {180, 280}},
+        {"taken out of every rectangle: the screen is its parent",
+         [](GameObject& box) { box.transform().SetParent(nullptr); }, {1060, 1900}},
+        {"given a canvas of its own at the root: it covers the screen",
+         [](GameObject& box) {
+             box.transform().SetParent(nullptr);
+             box.AddComponent<Canvas>();
+         },
+         {1080, 1920}},
+        {"its panel's rectangle removed: the screen is its parent",
+         [this](GameObject&) {
+             scene().Destroy(Find("Wide")->GetComponent<RectTransform>());
+             Frames(1);
+         },
+         {1060, 1900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        SetScreen(1080, 1920);
+        json box = UiNode("Box", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {-20, -20}}});
+        LoadObjects(UiRoot(json::array({
+            UiNode("Wide", {{"sizeDelta", {600, 800}}}, json::array(), json::array({box})),
+            UiNode("Narrow", {{"sizeDelta", {200, 300}}}),
+        })));
+        GameObject* target = Find("Box");
+        ASSERT_NE(target, nullptr);
+        auto* rect = target->GetComponent<RectTransform>();
+        EXPECT_EQ(rect->size(), Vector2(580, 780));
+        c.change(*target);
+        EXPECT_EQ(rect->size(), c.size);
     }
 }
