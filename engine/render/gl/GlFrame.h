@@ -1,8 +1,16 @@
 #pragma once
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/render/gl/GlFunctions.h"
 
 namespace engine::gl {
+
+// A ball around something drawn, in world space.
+struct Sphere {
+    Vector3 centre{0};
+    float radius = 0;
+};
 
 // What every pass needs to know about the camera it draws for.
 struct CameraFrame {
@@ -14,6 +22,7 @@ struct CameraFrame {
     Vector4 frustum[6];                      // planes, inside where dot(plane, (p, 1)) >= 0
     GLuint depthTexture = 0;                 // the opaque scene's depth, when the camera renders one
     float depthTextureScale = 1;             // its texels per framebuffer pixel
+    const std::vector<Sphere>* depthBounds = nullptr; // around each shape the depth texture holds
 
     // A sphere at least partly inside the view.
     bool Sees(Vector3 centre, float radius) const {
@@ -47,6 +56,7 @@ struct RenderStats {
     int triangles = 0;
     int meshInstances = 0;
     int particles = 0;
+    int softParticles = 0; // of them, drawn fading into the geometry they come close to
     int cameras = 0;
     int uiBatches = 0;
     int skyCells = 0; // of the sky's grid, drawn: the rest was hidden

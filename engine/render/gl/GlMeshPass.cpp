@@ -363,4 +363,11 @@ void GlMeshPass::DrawTransparent(const CameraFrame& camera, const Lighting& ligh
 
 void GlMeshPass::DrawDepth(const CameraFrame& camera, RenderStats& stats) { Draw(camera, nullptr, stats, false); }
 
+void GlMeshPass::DepthBounds(const CameraFrame& camera, std::vector<Sphere>& out) const {
+    out.clear();
+    for (const Item& item : m_Items)
+        if ((item.layerBit & camera.cullingMask) && camera.Sees(item.centre, item.radius))
+            out.push_back({item.centre, item.radius});
+}
+
 } // namespace engine::gl

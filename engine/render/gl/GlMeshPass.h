@@ -39,6 +39,8 @@ public:
     void DrawTransparent(const CameraFrame& camera, const Lighting& lighting, RenderStats& stats);
     // The opaque meshes into the depth buffer only.
     void DrawDepth(const CameraFrame& camera, RenderStats& stats);
+    // Balls around every shape DrawDepth draws for `camera` (whole renderers, so a little more).
+    void DepthBounds(const CameraFrame& camera, std::vector<Sphere>& out) const;
     size_t CachedMeshCount() const { return m_MeshCount; }
 
 private:

@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlParticlePass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +44,8 @@ void main() {
         side = cross(along, uForward);
         reach = radius + s * 0.5;
     }
+    // Drawn only as far out as the disc shows: a faint puff's wide rim would add nothing.
+    c *= aFlags.y;
     vec3 world = aCentreSize.xyz + side * (c.x * radius) + along * (c.y * reach);
     vCorner = c;
     vColor = aColor;
@@ -50,46 +54,61 @@ void main() {
     vDepth = gl_Position.w;
 }
 )";
+// Soft particles read the depth texture at every pixel, which on a software renderer costs as
+// much as the rest of the particle; only particles that come close to geometry are drawn so.
 const char* FragmentShader = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vAdditive;
 in float vDepth;
-uniform int uSoft;
+#ifdef SOFT
 uniform sampler2D uDepth;
 uniform vec3 uPlanes; // near, far, softness distance
 uniform float uDepthScale;
+#endif
 out vec4 fragColor;
 void main() {
     float r2 = dot(vCorner, vCorner);
     if (r2 >= 1.0) discard;
     float a = (1.0 - r2);
     a *= a;
-    if (uSoft == 1) {
-        float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy * uDepthScale), 0).r * 2.0 - 1.0;
-        float n = uPlanes.x, f = uPlanes.y;
-        float scene = 2.0 * f * n / ((f + n) - d * (f - n));
-        a *= clamp((scene - vDepth) / uPlanes.z, 0.0, 1.0);
-    }
+#ifdef SOFT
+    float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy * uDepthScale), 0).r * 2.0 - 1.0;
+    float n = uPlanes.x, f = uPlanes.y;
+    float scene = 2.0 * f * n / ((f + n) - d * (f - n));
+    a *= clamp((scene - vDepth) / uPlanes.z, 0.0, 1.0);
+#endif
     a *= vColor.a;
     fragColor = vec4(vColor.rgb * a, vAdditive > 0.5 ? 0.0 : a);
 }
 )";
+constexpr float Softness = 1.5f; // how deep a particle fades into geometry, in world units
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f); }
 } // namespace
 
+float VisibleDiscRadius(float alpha) {
+    // The disc's opacity at radius r is alpha (1 - r²)²; past the radius where it falls below
+    // half a step of an 8-bit colour a pixel does not change.
+    constexpr float Unseen = 0.5f / 255.0f;
+    if (alpha <= Unseen) return 0;
+    return std::sqrt(std::max(0.0f, 1.0f - std::sqrt(Unseen / std::min(alpha, 1.0f))));
+}
+
 GlParticlePass::GlParticlePass() {
-    m_Program.Build("particles", VertexShader, FragmentShader,
-                    {{ACentreSize, "aCentreSize"}, {AColor, "aColor"}, {AFlags, "aFlags"}, {AStreak, "aStreak"}});
-    m_ViewProjection = m_Program.Uniform("uViewProjection");
-    m_Right = m_Program.Uniform("uRight");
-    m_Up = m_Program.Uniform("uUp");
-    m_Forward = m_Program.Uniform("uForward");
-    m_Soft = m_Program.Uniform("uSoft");
-    m_Depth = m_Program.Uniform("uDepth");
-    m_Planes = m_Program.Uniform("uPlanes");
-    m_DepthScale = m_Program.Uniform("uDepthScale");
+    const std::vector<std::pair<GLuint, const char*>> slots = {
+        {ACentreSize, "aCentreSize"}, {AColor, "aColor"}, {AFlags, "aFlags"}, {AStreak, "aStreak"}};
+    m_Plain.program.Build("particles", VertexShader, FragmentShader, slots);
+    m_Soft.program.Build("soft particles", VertexShader, std::string("#define SOFT 1\n") + FragmentShader, slots);
+    for (Variant* v : {&m_Plain, &m_Soft}) {
+        v->viewProjection = v->program.Uniform("uViewProjection");
+        v->right = v->program.Uniform("uRight");
+        v->up = v->program.Uniform("uUp");
+        v->forward = v->program.Uniform("uForward");
+    }
+    m_Depth = m_Soft.program.Uniform("uDepth");
+    m_Planes = m_Soft.program.Uniform("uPlanes");
+    m_DepthScale = m_Soft.program.Uniform("uDepthScale");
     glGenVertexArrays(1, &m_Vao);
     glGenBuffers(1, &m_Buffer);
     glBindVertexArray(m_Vao);
@@ -128,12 +147,43 @@ void GlParticlePass::Gather(Scene& scene) {
             ParticleInstance inst;
             inst.centreSize = {w.x, w.y, w.z, ps->SizeOf(p)};
             inst.color[0] = Byte(c.r), inst.color[1] = Byte(c.g), inst.color[2] = Byte(c.b), inst.color[3] = Byte(c.a);
-            inst.flags[0] = additive, inst.flags[1] = inst.flags[2] = inst.flags[3] = 0;
+            inst.flags[0] = additive;
+            // Rounded up, so the drawn shape never cuts into what shows.
+            const float alpha = static_cast<float>(inst.color[3]) / 255.0f;
+            inst.flags[1] = static_cast<uint8_t>(std::min(255.0f, std::ceil(VisibleDiscRadius(alpha) * 255.0f)));
+            inst.flags[2] = inst.flags[3] = 0;
             inst.streak = stretch > 0 ? ps->WorldVelocity(p) * stretch : Vector3(0);
             m_Particles.push_back(inst);
         }
         range.count = static_cast<uint32_t>(m_Particles.size()) - range.first;
         if (range.count) m_Ranges.push_back(range);
+    }
+}
+
+void GlParticlePass::MarkSoft(const CameraFrame& camera) {
+    m_SoftFlags.assign(m_Upload.size(), 0);
+    if (!camera.depthTexture || !camera.depthBounds || camera.depthBounds->empty()) return;
+    // A pixel fades where the geometry behind it lies less than Softness deeper, counted along the
+    // view axis: along the pixel's own ray that is at most Softness / cos(the ray's angle off the
+    // axis), largest at the screen's corners. A depth texel shows the geometry on a ray a few pixels
+    // beside, hence the slack.
+    const Matrix4& p = camera.projection;
+    float tx = p[0][0] != 0 ? 1.0f / p[0][0] : 0, ty = p[1][1] != 0 ? 1.0f / p[1][1] : 0;
+    const float reachBehind = Softness * std::sqrt(1 + tx * tx + ty * ty) + 0.5f;
+    const std::vector<Sphere>& shapes = *camera.depthBounds;
+    for (size_t i = 0; i < m_Upload.size(); ++i) {
+        const ParticleInstance& q = m_Upload[i];
+        const Vector3 centre(q.centreSize);
+        // The drawn octagon's corners reach a little past the disc, a streak half its length further.
+        const float drawn = static_cast<float>(q.flags[1]) / 255.0f;
+        const float reach = (q.centreSize.w * 0.5f * 1.0824f + glm::length(q.streak) * 0.5f) * drawn + reachBehind;
+        for (const Sphere& s : shapes) {
+            const float r = reach + s.radius;
+            if (glm::dot(centre - s.centre, centre - s.centre) <= r * r) {
+                m_SoftFlags[i] = 1;
+                break;
+            }
+        }
     }
 }
 
@@ -166,15 +216,16 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
     }
 
-    m_Program.Use();
-    glUniformMatrix4fv(m_ViewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
-    glUniform3f(m_Right, camera.right.x, camera.right.y, camera.right.z);
-    glUniform3f(m_Up, camera.up.x, camera.up.y, camera.up.z);
-    glUniform3f(m_Forward, camera.forward.x, camera.forward.y, camera.forward.z);
-    bool soft = camera.depthTexture != 0;
-    glUniform1i(m_Soft, soft ? 1 : 0);
-    glUniform1i(m_Depth, 0);
-    glUniform3f(m_Planes, camera.nearPlane, camera.farPlane, 1.5f);
+    MarkSoft(camera);
+    for (Variant* v : {&m_Plain, &m_Soft}) {
+        v->program.Use();
+        glUniformMatrix4fv(v->viewProjection, 1, GL_FALSE, &camera.viewProjection[0][0]);
+        glUniform3f(v->right, camera.right.x, camera.right.y, camera.right.z);
+        glUniform3f(v->up, camera.up.x, camera.up.y, camera.up.z);
+        glUniform3f(v->forward, camera.forward.x, camera.forward.y, camera.forward.z);
+    }
+    glUniform1i(m_Depth, 0); // the soft program is the one in use
+    glUniform3f(m_Planes, camera.nearPlane, camera.farPlane, Softness);
     glUniform1f(m_DepthScale, camera.depthTextureScale);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, camera.depthTexture);
@@ -194,13 +245,22 @@ void GlParticlePass::Draw(const CameraFrame& camera, RenderStats& stats) {
     glDisable(GL_CULL_FACE);
     // The depth buffer hides particles behind geometry; the depth texture, when there is one, fades
     // them out where they come close to it.
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_Upload.size() * IndicesPerParticle), GL_UNSIGNED_INT, nullptr);
+    // Runs of particles alike drawn in their order, so covering smoke still blends as it did.
+    for (size_t i = 0; i < m_Upload.size();) {
+        size_t j = i + 1;
+        while (j < m_Upload.size() && m_SoftFlags[j] == m_SoftFlags[i]) ++j;
+        (m_SoftFlags[i] ? m_Soft : m_Plain).program.Use();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((j - i) * IndicesPerParticle), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(i * IndicesPerParticle * sizeof(uint32_t)));
+        stats.drawCalls += 1;
+        if (m_SoftFlags[i]) stats.softParticles += static_cast<int>(j - i);
+        i = j;
+    }
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    stats.drawCalls += 1;
     stats.particles += static_cast<int>(m_Upload.size());
 }
 

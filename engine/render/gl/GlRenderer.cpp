@@ -119,6 +119,7 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, 
     CameraFrame depthFrame = f;
     depthFrame.cullingMask &= layers;
     m_Meshes->DrawDepth(depthFrame, m_Stats);
+    m_Meshes->DepthBounds(depthFrame, m_DepthBounds);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Wait for the small depth pass now. A software renderer that still counts the texture as being
     // drawn when the particles sample it finishes the whole frame drawn so far first, then starts
@@ -126,6 +127,7 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, 
     glFinish();
     f.depthTexture = m_Target.depth;
     f.depthTextureScale = 1.0f / Reduction;
+    f.depthBounds = &m_DepthBounds;
 }
 
 void GlRenderer::Render(Engine& engine, int width, int height) {

@@ -56,6 +56,7 @@ private:
     std::vector<Camera*> m_Cameras;
     std::vector<SkyOccluder*> m_OccluderComponents;
     std::vector<SkyBall> m_Occluders;
+    std::vector<Sphere> m_DepthBounds;
 };
 
 } // namespace engine::gl

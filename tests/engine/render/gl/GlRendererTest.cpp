@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyOccluder.h"
 #include "engine/render/gl/GlSkyPass.h"
+#include "engine/render/gl/GlParticlePass.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
@@ -272,6 +273,41 @@ TEST_F(GlRendererTest, AParticleIsARoundDiscFilledAllTheWayRound) {
     EXPECT_NEAR(cy, height() * 0.5, 1.5);
 }
 
+TEST(VisibleDiscRadiusTest, ReachesWhereTheDiscFallsBelowHalfAColourStep) {
+    const float unseen = 0.5f / 255.0f;
+    float last = 0;
+    for (float alpha : {0.004f, 0.02f, 0.1f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(alpha);
+        const float r = engine::gl::VisibleDiscRadius(alpha);
+        EXPECT_GT(r, last) << "a stronger disc shows further out";
+        EXPECT_LT(r, 1.0f);
+        EXPECT_NEAR(alpha * (1 - r * r) * (1 - r * r), unseen, 1e-5f);
+        last = r;
+    }
+    EXPECT_EQ(engine::gl::VisibleDiscRadius(2.0f), engine::gl::VisibleDiscRadius(1.0f)) << "opacity ends at 1";
+    for (float none : {-1.0f, 0.0f, unseen}) EXPECT_EQ(engine::gl::VisibleDiscRadius(none), 0.0f) << none;
+}
+
+TEST_F(GlRendererTest, AFaintParticleStillShowsOutToWhereItsGlowRoundsAway) {
+    // A faint white glow two units across, five units in front of the camera: on the row through its
+    // centre it lights every pixel its opacity (1 - r²)² gives at least half a colour step.
+    LoadObjects({CameraObject(),
+                 {{"name", "Glow"},
+                  {"components",
+                   {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {0, 0}}, {"startSize", {2, 2}},
+                     {"startLifetime", {5, 5}}, {"additive", true}, {"startColor", {1, 1, 1, 0.1}},
+                     {"bursts", {{{"time", 0}, {"count", 1}}}}}}}}});
+    Frame();
+    const float alpha = std::round(0.1f * 255) / 255; // as the colour reaches the GPU
+    const float edge = std::sqrt(1 - std::sqrt(0.5f / 255 / alpha));
+    const float radiusPixels = 1.0f / (5.0f * std::tan(30.0f * math::Deg2Rad)) * height() * 0.5f;
+    const int y = height() / 2;
+    int lit = 0;
+    for (int x = 0; x < width(); ++x)
+        if (Brightness(At(x, y)) > 0) ++lit;
+    EXPECT_NEAR(lit, 2 * edge * radiusPixels, 3.0) << "lit across " << lit << " pixels";
+}
+
 TEST_F(GlRendererTest, AStretchedParticleDrawsAsAStreakAlongItsMotion) {
     // One white particle flying to the right, drawn as a third of a second of its motion.
     LoadObjects({CameraObject(),
@@ -323,6 +359,42 @@ TEST_F(GlRendererTest, ADepthTextureCameraDrawsTheSameSceneAndHidesParticlesBehi
     Frame();
     Rgb c = AtFraction(0.5f, 0.5f);
     EXPECT_GT(c.b, 100) << "sparks in front of the box glow over it";
+}
+
+TEST_F(GlRendererTest, OnlyParticlesThatComeCloseToGeometryFadeIntoIt) {
+    // A blue glow half a unit in front of a box's face fades into it, with the depth texture; the
+    // same glow with the box far behind it draws as bright as with no depth texture at all.
+    struct Case {
+        const char* what;
+        float boxZ;
+        bool depthTexture, fades;
+    } cases[] = {
+        {"near the box, with the depth texture", 0, true, true},
+        {"near the box, without it", 0, false, false},
+        {"far in front of the box, with the depth texture", 40, true, false},
+    };
+    int plainBlue = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        backend.reset();
+        backend = std::make_unique<SdlBackend>(Window());
+        json camera = CameraObject({{"depthTextureMode", c.depthTexture ? 1 : 0}});
+        json glow = {{"name", "Glow"},
+                     {"position", {0, 0, -1.5}},
+                     {"components",
+                      {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {0, 0}}, {"startSize", {3, 3}},
+                        {"startLifetime", {5, 5}}, {"additive", true}, {"startColor", {0, 0, 1, 1}},
+                        {"bursts", {{{"time", 0}, {"count", 1}}}}}}}};
+        LoadObjects({camera, BoxObject({1, 0, 0, 1}, {0, 0, c.boxZ}, 0, {2, 2, 2}), glow});
+        Frame();
+        const int blue = AtFraction(0.5f, 0.5f).b;
+        EXPECT_EQ(backend->renderer().stats().softParticles, c.fades ? 1 : 0);
+        if (!c.fades && plainBlue < 0) plainBlue = blue;
+        if (c.fades) EXPECT_LT(blue, 160) << "the glow fades where the box is close behind it";
+        else EXPECT_NEAR(blue, plainBlue, 2) << "nothing close behind: the glow is as bright as ever";
+    }
+    EXPECT_GT(plainBlue, 200);
 }
 
 TEST_F(GlRendererTest, OverlayUiDrawsOverTheCamerasWithTexturesAndClipping) {
