@@ -231,12 +231,13 @@ def fireball(scale):
     instant. Drawn in this order, so the fire covers the smoke and the flash lights everything."""
     k = scale
     return [
-        # Smoke is most of an explosion's overdraw: few puffs, grown only so far and soon gone.
+        # Smoke is most of an explosion's overdraw: few puffs, grown only so far, and gone before
+        # the end of their lives, when they would be at their widest and faintest.
         effect_child("Smoke", duration=0.7, startDelay=0.1, rateOverTime=int(26 * k) + 4,
                      startLifetime=[1.4, 2.0], startSpeed=[1.5 * k, 4.5 * k], startSize=[3.5 * k, 5.5 * k],
                      startColor="#5c5650c8", drag=1.2, gravityModifier=-0.12, shapeRadius=1.8 * k,
                      maxParticles=int(20 * k) + 4,
-                     colorOverLifetime=fade((0, "#a0a0a0ff"), (0.3, "#ffffffd0"), (1, "#ffffff00")),
+                     colorOverLifetime=fade((0, "#a0a0a0ff"), (0.3, "#ffffffd0"), (0.8, "#ffffff00")),
                      sizeOverLifetime=[[0, 0.6], [1, 1.5]]),
         effect_child("Fireball", bursts=[{"time": 0, "count": int(22 * k) + 4}], startLifetime=[0.7, 1.1],
                      startSpeed=[4 * k, 10 * k], startSize=[3 * k, 5 * k], startColor="#ffffff", drag=3,
