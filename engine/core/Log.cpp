@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <string>
 
 namespace engine {
 namespace {
@@ -24,10 +25,14 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    const char* tag = level == LogLevel::Info ? "[info] " : "[error] ";
-    if (s.toStderr) std::cerr << tag << message << '\n';
+    const std::string_view tag = level == LogLevel::Info ? "[info] " : "[error] ";
+    // One write a line: the error stream is unbuffered, and a line in three writes costs three calls.
+    std::string line;
+    line.reserve(tag.size() + message.size() + 1);
+    line.append(tag).append(message).push_back('\n');
+    if (s.toStderr) std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (s.file.is_open()) {
-        s.file << tag << message << '\n';
+        s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
         s.file.flush();
     }
     if (!s.sinks.empty()) {

@@ -104,9 +104,10 @@ void CombatAircraft::SearchTargetHandler() {
     const std::vector<CoreBehaviour*>* list = Entities().List(CombatAircraft::StaticType());
     _minimalDistanceToTarget = std::numeric_limits<float>::max();
     if (list) {
-        // In a battle the level keeps the aircraft by place; elsewhere every one is looked at.
+        // In a big battle the level keeps the aircraft by place; elsewhere every one is looked at.
         Level* level = BattleLevel();
-        engine::SpatialGrid* grid = level ? &level->CombatGrid(*list, Entities().Revision()) : nullptr;
+        engine::SpatialGrid* grid =
+            level && list->size() >= Level::GridFrom ? &level->CombatGrid(*list, Entities().Revision()) : nullptr;
         const float halfAngle = static_cast<float>(weaponSettings.searchTargetAngle) * 0.5f;
         search::Nearest nearest =
             search::NearestInCone(*list, *this, transform().position(), transform().forward(), halfAngle, grid);

@@ -121,8 +121,8 @@ void EnemyCombatAircraft::AvoidHandler() {
     if (!level) return;
     const Vector3 position = transform().position();
     const auto& objects = level->SpaceObjects();
-    search::Closest closest = search::ClosestWithin(objects, &Component::gameObject(), position, AvoidDistance,
-                                                    &level->SpaceGrid());
+    engine::SpatialGrid* grid = objects.size() >= Level::GridFrom ? &level->SpaceGrid() : nullptr;
+    search::Closest closest = search::ClosestWithin(objects, &Component::gameObject(), position, AvoidDistance, grid);
     m_Index = static_cast<int>(objects.size());
     if (closest.index < 0) return;
     m_AvoidObject = objects[static_cast<size_t>(closest.index)];

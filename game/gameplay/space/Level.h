@@ -50,6 +50,9 @@ public:
     // The same for `combatAircraft`, the entity registry's list of combat aircraft at `revision`, for
     // the target search of every aircraft of the battle.
     engine::SpatialGrid& CombatGrid(const std::vector<CoreBehaviour*>& combatAircraft, uint64_t revision);
+    // Fewer objects than this are quicker to look through one by one than a grid is to keep and
+    // walk; the answers are the same either way.
+    static constexpr size_t GridFrom = 24;
     PlayerCombatAircraft* Player() const { return m_Player.get(); }
     const std::vector<Ref<EnemyCombatAircraft>>& EnemyList() const { return m_Enemies; }
 

@@ -51,9 +51,9 @@ Nearest NearestInCone(const std::vector<CoreBehaviour*>& candidates, const Comba
             const CombatAircraft* c = aircraftAt(i);
             if (!c) continue;
             engine::Vector3 v = c->transform().position() - position;
-            bool inside = engine::math::Angle(forward, v) <= halfAngle;
+            // The cone's angle only for one that would be nearer.
             float d = glm::length(v);
-            if (inside && d < best.distance) {
+            if (d < best.distance && engine::math::Angle(forward, v) <= halfAngle) {
                 best.distance = d;
                 best.index = static_cast<int>(i);
             }
