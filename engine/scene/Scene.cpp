@@ -73,6 +73,14 @@ Matrix4 Transform::localToWorldMatrix() const {
     return m_WorldMatrix;
 }
 
+Matrix4 Transform::worldToLocalMatrix() const {
+    if (m_Stale & StaleInverse) {
+        m_WorldInverse = glm::inverse(localToWorldMatrix());
+        Kept(StaleInverse);
+    }
+    return m_WorldInverse;
+}
+
 Vector3 Transform::position() const {
     if (!m_Parent) return m_LocalPosition;
     if (m_Stale & StalePosition) {
@@ -140,7 +148,7 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     if (m_LocalRotation == Quaternion(1, 0, 0, 0) && m_LocalScale == Vector3(1))
         return (m_Parent ? m_Parent->InverseTransformPoint(p) : p) - m_LocalPosition;
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.0f));
+    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
 void Transform::RotateLocal(Vector3 axis, float degrees) {

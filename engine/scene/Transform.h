@@ -95,6 +95,8 @@ public:
     void SetForward(Vector3 f) { SetRotation(math::LookRotation(f, math::Up())); }
 
     Matrix4 localToWorldMatrix() const;
+    // Its inverse, kept as the matrix is: a rectangle read in the canvas's frame asks for it many times a frame.
+    Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -116,10 +118,17 @@ private:
     // the way up is written. A transform that keeps a value marks itself and every transform above
     // it, so a write looks below only where something is kept. A move leaves the world rotations
     // and scales below as they were, a turn the scales: those stay kept.
-    enum : unsigned char { StaleRotation = 1, StaleMatrix = 2, StalePosition = 4, StaleScale = 8, StaleAll = 15 };
-    static constexpr unsigned char MovedStale = StalePosition | StaleMatrix;
-    static constexpr unsigned char TurnedStale = StaleRotation | StaleMatrix | StalePosition;
-    static constexpr unsigned char ScaledStale = StaleScale | StaleMatrix | StalePosition;
+    enum : unsigned char {
+        StaleRotation = 1,
+        StaleMatrix = 2,
+        StalePosition = 4,
+        StaleScale = 8,
+        StaleInverse = 16,
+        StaleAll = 31
+    };
+    static constexpr unsigned char MovedStale = StalePosition | StaleMatrix | StaleInverse;
+    static constexpr unsigned char TurnedStale = StaleRotation | StaleMatrix | StalePosition | StaleInverse;
+    static constexpr unsigned char ScaledStale = StaleScale | StaleMatrix | StalePosition | StaleInverse;
     void Touched(unsigned char stale = StaleAll) {
         ++s_PoseWrites;
         MarkStale(stale);
@@ -148,6 +157,7 @@ private:
     mutable Vector3 m_WorldPosition{0};
     mutable Vector3 m_LossyScale{1};
     mutable Matrix4 m_WorldMatrix{1};
+    mutable Matrix4 m_WorldInverse{1};
     static inline uint64_t s_PoseWrites = 0;
 };
 

@@ -16,11 +16,9 @@ RectTransform::Rect RectTransform::Rect::Intersect(const Rect& o) const {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-const RectTransform::Links& RectTransform::links() const {
+const RectTransform::Links& RectTransform::Relink() const {
     Links& l = m_Links;
-    const uint64_t edits = GameObject::StructureEdits();
-    if (l.edits == edits) return l;
-    l.edits = edits;
+    l.edits = GameObject::StructureEdits();
     GameObject* parent = gameObject().Parent();
     l.parent = parent ? parent->GetComponent<RectTransform>() : nullptr;
     l.canvas = gameObject().GetComponent<Canvas>();

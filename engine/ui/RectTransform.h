@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -105,7 +106,11 @@ private:
         Links& operator=(const Links&) { return *this; }
     };
     mutable Links m_Links;
-    const Links& links() const;
+    const Links& links() const {
+        if (m_Links.edits == GameObject::StructureEdits()) return m_Links;
+        return Relink();
+    }
+    const Links& Relink() const;
     void TransformChanged(uint32_t key) override;
     void TransformGone(uint32_t key) override;
 

@@ -262,6 +262,7 @@ TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
         // Read everything once, so it is kept.
         (void)leaf->transform().position(), (void)leaf->transform().rotation();
         (void)leaf->transform().lossyScale(), (void)leaf->transform().localToWorldMatrix();
+        (void)leaf->transform().InverseTransformPoint({1, 2, 3});
         c.apply(top->transform(), middle->transform());
         GameObject *freshTop, *freshMiddle;
         GameObject* fresh = chain("B", freshTop, freshMiddle);
@@ -273,6 +274,7 @@ TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
         EXPECT_EQ(a.lossyScale(), b.lossyScale());
         EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix());
         EXPECT_EQ(a.forward(), b.forward());
+        EXPECT_EQ(a.InverseTransformPoint({1, 2, 3}), b.InverseTransformPoint({1, 2, 3}));
     }
 }
 
@@ -308,7 +310,7 @@ TEST_F(SceneTest, KeptWorldPosesFollowASeriesOfWritesOfDifferentKinds) {
     };
     auto readAll = [](const Transform& t) {
         (void)t.position(), (void)t.rotation(), (void)t.lossyScale(), (void)t.localToWorldMatrix();
-        (void)t.parent()->rotation(), (void)t.parent()->lossyScale();
+        (void)t.parent()->rotation(), (void)t.parent()->lossyScale(), (void)t.InverseTransformPoint({1, 2, 3});
     };
     for (const Series& s : series) {
         SCOPED_TRACE(s.what);
@@ -329,5 +331,6 @@ TEST_F(SceneTest, KeptWorldPosesFollowASeriesOfWritesOfDifferentKinds) {
         EXPECT_EQ(a.lossyScale(), b.lossyScale());
         EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix());
         EXPECT_EQ(a.parent()->rotation(), b.parent()->rotation());
+        EXPECT_EQ(a.InverseTransformPoint({1, 2, 3}), b.InverseTransformPoint({1, 2, 3}));
     }
 }
