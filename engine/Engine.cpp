@@ -31,6 +31,10 @@ Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
     m_Audio = std::make_unique<Audio>();
     m_Haptics = std::make_unique<Haptics>();
     onPhysicsStep = [this](float dt) { m_Physics.Step(dt); };
+    // Every collider the pool keeps may join the world at once.
+    m_Scene.onRoomMade = [this](const Scene& scene) {
+        m_Physics.Reserve(m_Physics.Colliders().size() + scene.KeptComponents(Collider::StaticType()));
+    };
 }
 
 Engine::~Engine() {

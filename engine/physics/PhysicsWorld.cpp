@@ -120,7 +120,15 @@ bool WorldShape::Overlaps(const WorldShape& o) const {
 void PhysicsWorld::Add(Collider* c) {
     if (!c || c->m_Id != 0) return;
     c->m_Id = m_NextId++;
+    if (m_Colliders.size() == m_Colliders.capacity()) Reserve(std::max<size_t>(16, m_Colliders.size() * 2));
     m_Colliders.push_back(c);
+}
+
+void PhysicsWorld::Reserve(size_t colliders) {
+    m_Colliders.reserve(colliders);
+    m_Proxies.reserve(colliders);
+    m_Order.reserve(colliders);
+    for (auto* list : {&m_Contacts, &m_NewContacts, &m_Begins}) list->reserve(colliders);
 }
 
 void PhysicsWorld::Remove(Collider* c) {

@@ -35,6 +35,10 @@ public:
 
     void Add(Collider* collider);
     void Remove(Collider* collider);
+    // Room for `colliders` colliders in the world at once, and for a step over them (as many
+    // contacts as colliders: a shot touches one body before it is gone), so a fight that stays
+    // within it allocates nothing.
+    void Reserve(size_t colliders);
 
     // Finds contacts and delivers OnTriggerEnter for those that began since the last step.
     void Step(float dt);

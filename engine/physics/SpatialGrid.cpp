@@ -35,6 +35,9 @@ void SpatialGrid::Grow(uint32_t id) {
     m_Items.resize(n);
     m_Stamps.resize(n, 0);
     m_Nodes.resize(n * MaxNodes);
+    // A query may answer with every item, and every item may lie aside.
+    m_Found.reserve(n);
+    m_Aside.reserve(n);
     size_t buckets = 64;
     while (buckets < n * 2) buckets *= 2;
     if (buckets != m_Heads.size()) Rehash(buckets);

@@ -427,6 +427,53 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     return Adopt(Clone(original), parent);
 }
 
+size_t Scene::KeptComponents(const TypeInfo& type) const {
+    size_t n = 0;
+    for (int id : ClassesOf(type)) n += m_Pool.KeptComponents(id);
+    return n;
+}
+
+void Scene::ReserveSpawns(const GameObject& original, size_t copies, Transform* parent) {
+    if (copies == 0 || !original.IsTemplate()) return;
+    m_Pool.Reserve(original, copies);
+    std::erase_if(m_ChildRooms, [](const ChildRoom& r) { return !r.atRoot && !r.holder; });
+    auto room = std::find_if(m_ChildRooms.begin(), m_ChildRooms.end(), [parent](const ChildRoom& r) {
+        return parent ? r.holder.get() == &parent->gameObject() : r.atRoot;
+    });
+    if (room == m_ChildRooms.end()) {
+        m_ChildRooms.push_back({parent ? Ref<GameObject>(&parent->gameObject()) : Ref<GameObject>(), !parent, 0});
+        room = m_ChildRooms.end() - 1;
+    }
+    room->copies += copies;
+    auto& children = parent ? parent->m_Children : m_Roots;
+    children.reserve(children.size() + room->copies);
+    MakeRoom();
+}
+
+void Scene::ReleaseSpawns(const GameObject& original, size_t copies, Transform* parent) {
+    m_Pool.Release(original, copies);
+    for (ChildRoom& r : m_ChildRooms)
+        if (parent ? r.holder.get() == &parent->gameObject() : r.atRoot) r.copies -= std::min(r.copies, copies);
+}
+
+// Every kept copy may be in the scene at once; what is in it now stays. A list's reach is then
+// what it holds now plus what the kept copies would add to it.
+void Scene::MakeRoom() {
+    const size_t parts = m_Pool.KeptComponents();
+    if (m_ByClass.size() < m_Pool.KeptClassBound()) m_ByClass.resize(m_Pool.KeptClassBound());
+    for (size_t id = 0; id < m_ByClass.size(); ++id)
+        m_ByClass[id].reserve(m_ByClass[id].size() + m_Pool.KeptComponents(static_cast<int>(id)));
+    for (RunList& list : m_Lists) list.items.reserve(list.items.size() + parts);
+    // Activations during a step wait in the pending list, first steps in the start queue; each
+    // trades its buffer with a spare.
+    for (auto* list : {&m_Pending, &m_PendingSpare, &m_StartQueue, &m_StartBatch}) list->reserve(list->size() + parts);
+    // A copy is due for destruction at most twice at once (its timer, and an early end such as a hit).
+    const size_t destroys = m_Destroys.size() + 2 * m_Pool.KeptCount();
+    m_Destroys.reserve(destroys);
+    m_DueDestroys.reserve(destroys);
+    if (onRoomMade) onRoomMade(*this);
+}
+
 GameObject* Scene::Spawn(const GameObject& original, Transform* parent) {
     if (!original.IsTemplate()) return Instantiate(original, parent);
     return Adopt(m_Pool.Take(original), parent);

@@ -106,6 +106,18 @@ public:
     const TemplatePool& pool() const { return m_Pool; }
     TemplatePool& pool() { return m_Pool; }
 
+    // Room for `copies` more copies of the template `original` alive at once under `parent` (the
+    // roots when null): the pool makes the copies ready, and the scene's lists (by class, by step,
+    // the pending, start and destroy lists, the parent's children) grow to hold every kept copy at
+    // once, so the spawns this serves, and their destruction, allocate nothing. ReleaseSpawns with
+    // the same arguments gives the room back.
+    void ReserveSpawns(const GameObject& original, size_t copies, Transform* parent);
+    void ReleaseSpawns(const GameObject& original, size_t copies, Transform* parent);
+    // Components of class `type` (or derived) in the copies the pool keeps.
+    size_t KeptComponents(const TypeInfo& type) const;
+    // Told after the scene made room, for the lists kept elsewhere (the physics world's).
+    std::function<void(const Scene&)> onRoomMade;
+
     // The steps of a frame, in the order the engine calls them.
     void RunStarts();
     void RunFixedUpdate();
@@ -199,6 +211,7 @@ private:
     void Attach(std::unique_ptr<GameObject> object, Transform* parent);
     void BindScene(GameObject& object);
     static void LogFailure(const Object* who, const char* step, const std::exception& e);
+    void MakeRoom();
 
     // Every component of the scene's objects, listed by its class (active or not, in no order).
     void Register(Component& c);
@@ -238,6 +251,13 @@ private:
     std::vector<PendingDestroy> m_DueDestroys; // scratch of ProcessDestroys
     std::vector<Component*> m_StartBatch;      // scratch of RunStarts
     float m_Now = 0;
+    // Copies claimed to live under a parent: its children list keeps room for them.
+    struct ChildRoom {
+        Ref<GameObject> holder; // null for the roots
+        bool atRoot = false;
+        size_t copies = 0;
+    };
+    std::vector<ChildRoom> m_ChildRooms;
     TemplatePool m_Pool;
     bool m_Clearing = false;
 

@@ -20,7 +20,8 @@ public:
     SpawnReservation& operator=(const SpawnReservation&) { return *this; }
     ~SpawnReservation() { Release(); }
 
-    void Take(Scene& scene, const GameObject& original, size_t copies);
+    // The copies are to live under `parent` (the scene's roots when null).
+    void Take(Scene& scene, const GameObject& original, size_t copies, Transform* parent = nullptr);
     void Release();
 
     size_t copies() const { return m_Copies; }
@@ -28,6 +29,8 @@ public:
 private:
     Scene* m_Scene = nullptr;
     Ref<GameObject> m_Original;
+    Ref<GameObject> m_Holder; // the parent's object; null for the roots
+    bool m_AtRoot = false;
     size_t m_Copies = 0;
 };
 

@@ -10,6 +10,41 @@ namespace engine {
 TemplatePool::TemplatePool() = default;
 TemplatePool::~TemplatePool() = default;
 
+void TemplatePool::CountClasses(const GameObject& original, std::vector<std::pair<int, size_t>>& classes) {
+    for (auto& c : original.Components()) {
+        const int id = c->GetType().Id();
+        auto it = std::find_if(classes.begin(), classes.end(), [id](const auto& p) { return p.first == id; });
+        if (it != classes.end()) ++it->second;
+        else classes.emplace_back(id, 1);
+    }
+    for (size_t i = 0; i < original.transform().childCount(); ++i)
+        CountClasses(original.transform().GetChild(i).gameObject(), classes);
+}
+
+void TemplatePool::CountKept(const Entry& e, int change) {
+    for (const auto& [id, n] : e.classes) {
+        const size_t at = static_cast<size_t>(id);
+        if (at >= m_KeptByClass.size()) m_KeptByClass.resize(at + 1, 0);
+        if (change > 0) {
+            m_KeptByClass[at] += n;
+            m_KeptComponents += n;
+        } else {
+            m_KeptByClass[at] -= n;
+            m_KeptComponents -= n;
+        }
+    }
+}
+
+void TemplatePool::Forget(Entry& e) {
+    for (size_t i = 0; i < e.kept.size(); ++i) CountKept(e, -1);
+    e.kept.clear();
+}
+
+size_t TemplatePool::KeptComponents(int classId) const {
+    const size_t at = static_cast<size_t>(classId);
+    return classId >= 0 && at < m_KeptByClass.size() ? m_KeptByClass[at] : 0;
+}
+
 bool TemplatePool::IsPoolable(const GameObject& original) {
     for (auto& c : original.Components())
         if (!c->IsRecyclable()) return false;
@@ -23,9 +58,11 @@ TemplatePool::Entry& TemplatePool::EntryFor(const GameObject& original) {
     if (e.original.get() != &original) {
         // A new template, or another one now at the address of a template that is gone. The copies
         // of the old one still about count themselves off an old counter.
+        Forget(e);
         e = Entry{};
         e.original = Ref<GameObject>(const_cast<GameObject*>(&original));
         e.poolable = IsPoolable(original);
+        if (e.poolable) CountClasses(original, e.classes);
     }
     return e;
 }
@@ -50,6 +87,7 @@ void TemplatePool::Reserve(const GameObject& original, size_t copies) {
         std::unique_ptr<GameObject> copy = NewCopy(e, original);
         WarmUp(*copy);
         e.kept.push_back(std::move(copy));
+        CountKept(e, +1);
     }
 }
 
@@ -88,6 +126,7 @@ std::unique_ptr<GameObject> TemplatePool::Take(const GameObject& original) {
     if (e.kept.empty()) return NewCopy(e, original);
     std::unique_ptr<GameObject> copy = std::move(e.kept.back());
     e.kept.pop_back();
+    CountKept(e, -1);
     Reset(original, *copy);
     return copy;
 }
@@ -132,6 +171,7 @@ bool TemplatePool::Keep(std::unique_ptr<GameObject>& copy) {
     copy->m_Transform.m_Parent = nullptr;
     GameObject::NoteStructureEdit();
     e.kept.push_back(std::move(copy));
+    CountKept(e, +1);
     return true;
 }
 
@@ -196,6 +236,10 @@ void TemplatePool::ForEachKept(const std::function<void(const GameObject&)>& fn)
         for (auto& copy : e.kept) fn(*copy);
 }
 
-void TemplatePool::Clear() { m_Entries.clear(); }
+void TemplatePool::Clear() {
+    m_Entries.clear();
+    m_KeptByClass.clear();
+    m_KeptComponents = 0;
+}
 
 } // namespace engine

@@ -50,6 +50,12 @@ public:
 
     size_t KeptCount(const GameObject& original) const;
     size_t KeptCount() const;
+    // Components of the kept copies whose class has the number `classId` (their own, as the scene
+    // lists them), and components of kept copies in all: what may join the scene at once.
+    size_t KeptComponents(int classId) const;
+    size_t KeptComponents() const { return m_KeptComponents; }
+    // The largest class number among the kept copies' components, plus one.
+    size_t KeptClassBound() const { return m_KeptByClass.size(); }
     // Every kept copy (tests: nothing kept may be visible or playing).
     void ForEachKept(const std::function<void(const GameObject&)>& fn) const;
     // Frees every kept copy.
@@ -63,6 +69,8 @@ private:
         size_t reserved = 0;
         // Copies in being; each copy holds it and counts itself off when it is freed.
         std::shared_ptr<size_t> copies = std::make_shared<size_t>(0);
+        // The template's components by class number: (number, how many).
+        std::vector<std::pair<int, size_t>> classes;
     };
     std::unique_ptr<GameObject> NewCopy(Entry& e, const GameObject& original);
     Entry& EntryFor(const GameObject& original);
@@ -72,10 +80,16 @@ private:
     static void Retire(GameObject& copy);
     static void WarmUp(GameObject& copy);
     static size_t PartCount(const GameObject& original);
+    static void CountClasses(const GameObject& original, std::vector<std::pair<int, size_t>>& classes);
+    // A copy of `e`'s template joins the kept ones (+1) or leaves them (-1).
+    void CountKept(const Entry& e, int change);
+    void Forget(Entry& e);
 
     std::unordered_map<const GameObject*, Entry> m_Entries;
     // Original part -> the copy's matching part, sorted; kept between resets so they allocate nothing.
     std::vector<std::pair<const Object*, Object*>> m_Remap;
+    std::vector<size_t> m_KeptByClass; // by class number
+    size_t m_KeptComponents = 0;
 };
 
 } // namespace engine

@@ -26,6 +26,11 @@ void Scheduler::Invoke(float delaySeconds, std::function<void()> fn, const Objec
                        owner ? owner->Token() : LifeToken{}, owner, owner != nullptr});
 }
 
+void Scheduler::Reserve(size_t calls) {
+    m_Calls.reserve(m_Calls.size() + calls);
+    m_Due.reserve(m_Calls.capacity());
+}
+
 void Scheduler::Start(Routine routine, const Object* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return;

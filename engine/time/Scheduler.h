@@ -79,6 +79,9 @@ public:
     void Invoke(float delaySeconds, std::function<void()> fn, const Object* owner = nullptr,
                 TimeBase base = TimeBase::Game);
     void Start(Routine routine, const Object* owner = nullptr);
+    // Room for `calls` more delayed calls pending at once, so scheduling them allocates nothing
+    // (their function objects aside).
+    void Reserve(size_t calls);
     // Drops every pending call and routine of `owner`.
     void Cancel(const Object* owner);
 

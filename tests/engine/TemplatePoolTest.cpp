@@ -482,3 +482,62 @@ TEST_F(TemplatePoolTest, ASpawnReservationGivesItsRoomBackWhenRetakenReleasedOrG
     room.Release();
     EXPECT_EQ(room.copies(), 0u);
 }
+
+// The scene sizes its lists from what the pool keeps: the count must follow every copy in and out.
+TEST_F(TemplatePoolTest, TheKeptCopiesComponentsAreCountedByClassAsCopiesComeAndGo) {
+    auto kept = [&] {
+        return std::pair{scene().KeptComponents(Recycled::StaticType()), scene().KeptComponents(Collider::StaticType())};
+    };
+    using Counts = std::pair<size_t, size_t>;
+    scene().ReserveSpawns(*m_Template, 3, nullptr);
+    EXPECT_EQ(kept(), (Counts{9, 3})) << "three parts and one collider a copy, made ahead";
+    EXPECT_EQ(pool().KeptComponents(), 12u);
+    GameObject* a = SpawnShot();
+    GameObject* b = SpawnShot();
+    EXPECT_EQ(kept(), (Counts{3, 1}));
+    DestroyNow(a);
+    EXPECT_EQ(kept(), (Counts{6, 2})) << "a destroyed copy kept again";
+    // A copy that lost a part is freed, not kept, and counts nothing.
+    Destroy(&b->transform().GetChild(0).gameObject());
+    scene().ProcessDestroys(engine().clock().time);
+    DestroyNow(b);
+    EXPECT_EQ(kept(), (Counts{6, 2}));
+    // Beyond what is kept the pool makes new copies; they count once kept.
+    std::vector<GameObject*> live;
+    for (int i = 0; i < 4; ++i) live.push_back(SpawnShot());
+    EXPECT_EQ(kept(), (Counts{0, 0}));
+    for (GameObject* g : live) DestroyNow(g);
+    EXPECT_EQ(kept(), (Counts{12, 4}));
+    scene().pool().Clear();
+    EXPECT_EQ(kept(), (Counts{0, 0}));
+    EXPECT_EQ(pool().KeptComponents(), 0u);
+}
+
+TEST_F(TemplatePoolTest, RoomForReservedSpawnsReachesThePhysicsWorldAndSpawnsBeyondItStillWork) {
+    GameObject* level = scene().CreateObject("Level");
+    SpawnReservation room;
+    room.Take(scene(), *m_Template, 4, &level->transform());
+    EXPECT_GE(engine().physics().Colliders().capacity(), 4u) << "the physics world was not told of the room";
+
+    // Twice the room, all at once: every copy lives as usual, in the world and under the level.
+    std::vector<GameObject*> live;
+    for (int i = 0; i < 8; ++i) live.push_back(SpawnShot(&level->transform()));
+    Frames(1);
+    EXPECT_EQ(level->transform().childCount(), 8u);
+    EXPECT_EQ(engine().physics().Colliders().size(), 8u);
+    for (GameObject* g : live) {
+        EXPECT_TRUE(g->activeInHierarchy());
+        EXPECT_EQ(g->GetComponent<Recycled>()->frames, 1);
+    }
+    for (GameObject* g : live) DestroyNow(g);
+    EXPECT_EQ(engine().physics().Colliders().size(), 0u);
+    EXPECT_EQ(pool().KeptCount(*m_Template), 8u);
+
+    // The level goes first: giving the room back afterwards touches nothing of it.
+    DestroyNow(level);
+    room.Release();
+    EXPECT_EQ(pool().ReservedCount(*m_Template), 0u);
+    GameObject* again = scene().CreateObject("Level");
+    room.Take(scene(), *m_Template, 2, &again->transform());
+    EXPECT_EQ(SpawnShot(&again->transform())->transform().parent(), &again->transform());
+}

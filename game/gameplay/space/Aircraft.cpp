@@ -25,7 +25,9 @@ void Aircraft::Initialize() {
     if (!GetComponent<EngineSound>()) gameObject().AddComponent<EngineSound>();
     direction = Vector3(0);
     tortle = 0;
-    if (GameObject* effect = _internalSettings.Destroy.get()) m_WreckRoom.Take(Engine::Current().scene(), *effect, 1);
+    // The wreck appears beside the aircraft.
+    if (GameObject* effect = _internalSettings.Destroy.get())
+        m_WreckRoom.Take(Engine::Current().scene(), *effect, 1, transform().parent());
 }
 
 void Aircraft::ApplyParts(const std::string& wingName, const std::string& bodyName, const std::string& tailName,

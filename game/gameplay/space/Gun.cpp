@@ -32,10 +32,13 @@ void Gun::Initialize() {
         return static_cast<size_t>(std::ceil(std::max(lifetime, 0.0f) / period)) + 1;
     };
     engine::Scene& scene = Engine::Current().scene();
-    m_BulletRoom.Take(scene, bullet->gameObject(), alive(gunSettings.destroyDelay));
+    // Both fly under the level, where the shot is fired.
+    Level* level = Entities().Get<Level>();
+    Transform* holder = level ? &level->transform() : nullptr;
+    m_BulletRoom.Take(scene, bullet->gameObject(), alive(gunSettings.destroyDelay), holder);
     if (GameObject* hit = bullet->m_Explode.get()) {
         const auto* fade = hit->GetComponent<engine::AutoDestroy>();
-        m_HitRoom.Take(scene, *hit, alive(fade ? fade->lifetime : gunSettings.destroyDelay));
+        m_HitRoom.Take(scene, *hit, alive(fade ? fade->lifetime : gunSettings.destroyDelay), holder);
     }
 }
 

@@ -25,6 +25,8 @@ GAProvider* Analytics() {
 void Level::Initialize() {
     CoreBehaviour::Initialize();
     m_Result->kills = 0;
+    m_ResultStep = ResultStep();
+    Engine::Current().scheduler().Reserve(1);
     m_SpaceObjects.clear();
     ++m_SpaceRevision;
     ApplyEnemies();
@@ -139,13 +141,17 @@ void Level::Complete(bool isFail, float delay) {
     if (m_Result->complete) return;
     m_Result->complete = true;
     m_Result->failed = isFail;
-    // Not tied to the level: the modal opens even when the level is destroyed during the wait.
-    std::shared_ptr<Result> result = m_Result;
-    Engine::Current().scheduler().Invoke(delay, [result, isFail] {
+    if (!m_ResultStep) m_ResultStep = ResultStep();
+    Engine::Current().scheduler().Invoke(delay, std::move(m_ResultStep));
+}
+
+// Not tied to the level: the modal opens even when the level is destroyed during the wait.
+std::function<void()> Level::ResultStep() const {
+    return [result = m_Result] {
         if (!StaticInstances::HasInstance<CoreEngine>()) return;
         if (IViewManager* manager = StaticInstances::GetInstance<CoreEngine>()->Manager())
-            manager->Modal(isFail ? "FailView" : "CompleteView", result->kills);
-    });
+            manager->Modal(result->failed ? "FailView" : "CompleteView", result->kills);
+    };
 }
 
 void Level::ApplyDamage(float value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,7 @@ private:
     void ApplyEnemies();
     void ApplyPlayer();
     void Complete(bool isFail, float delay = ResultDelay);
+    std::function<void()> ResultStep() const;
 
     // Shared with the result's delayed step, which still runs when the level is destroyed meanwhile.
     struct Result {
@@ -86,6 +88,8 @@ private:
     std::vector<Ref<EnemyCombatAircraft>> m_Enemies;
     Ref<PlayerCombatAircraft> m_Player;
     std::shared_ptr<Result> m_Result = std::make_shared<Result>();
+    // The delayed step that opens the result, made with the level so that deciding allocates nothing.
+    std::function<void()> m_ResultStep;
     std::vector<ISpaceObject*> m_SpaceObjects;
     uint64_t m_SpaceRevision = 0; // bumped with every change of m_SpaceObjects
     // Cells a little wider than the pilots' avoidance reach.

@@ -20,6 +20,8 @@ void PlayerCombatAircraft::Awake() {
 
 void PlayerCombatAircraft::Initialize() {
     CombatAircraft::Initialize();
+    // Room for a target line naming any aircraft of the battle.
+    m_LogLine.reserve(128);
     if (auto* marker = markers::Create<IPlayerMarker>(*this, _settings.playerCombatAircraftUserInterface,
                                                       m_UserInterface)) {
         marker->Initialize(*this);
