@@ -59,6 +59,10 @@ public:
     // Grows now the buffers a life of this copy will need, for a copy made ahead of its spawn (a
     // pool filled before a fight), so that its first life allocates no more than its next ones.
     virtual void WarmUp() {}
+    // Whether this component on its object changes what is looked up along the hierarchy (a
+    // rectangle's parent rectangle, a canvas above a canvas): objects holding none of these come and
+    // go without those look-ups being made again.
+    virtual bool ShapesHierarchyLookups() const { return false; }
 
     // Component lookups on this object, its ancestors or its descendants (hierarchy order).
     template <class T> T* GetComponent() const;

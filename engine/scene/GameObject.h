@@ -97,6 +97,11 @@ private:
     const GameObject* m_SpawnedFrom = nullptr; // the template of a pooled copy
     std::shared_ptr<size_t> m_PoolCopies;      // its template's count of copies in being, this one included
     static void NoteStructureEdit() { ++s_StructureEdits; }
+    // A change of shape that concerns only `subtree` and what hangs below it.
+    static void NoteStructureEdit(const GameObject& subtree) {
+        if (ShapesHierarchyLookups(subtree)) ++s_StructureEdits;
+    }
+    static bool ShapesHierarchyLookups(const GameObject& subtree);
     static inline uint64_t s_StructureEdits = 0;
 };
 

@@ -22,7 +22,7 @@ Transform& Transform::GetChild(size_t i) const {
 void Transform::AdoptChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->transform().m_Parent = this;
-    GameObject::NoteStructureEdit();
+    GameObject::NoteStructureEdit(*raw);
     raw->transform().Touched();
     m_Children.push_back(std::move(child));
     if (Scene* scene = m_GameObject->scene()) {
@@ -185,7 +185,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!owned) throw std::logic_error("object is not owned by its parent");
 
     m_Parent = parent;
-    GameObject::NoteStructureEdit();
+    GameObject::NoteStructureEdit(go);
     if (parent) parent->m_Children.push_back(std::move(owned));
     else if (scene) scene->m_Roots.push_back(std::move(owned));
 
@@ -215,11 +215,24 @@ GameObject::GameObject(std::string n) {
 
 GameObject::~GameObject() {
     if (m_PoolCopies) --*m_PoolCopies;
-    NoteStructureEdit();
+    // Its children see to themselves as they go.
+    for (auto& c : m_Components)
+        if (c && c->ShapesHierarchyLookups()) {
+            NoteStructureEdit();
+            break;
+        }
     // Children first, then components, all marked dead before memory goes.
     m_Transform.m_Children.clear();
     for (auto& c : m_Components) c.reset();
     m_Components.clear();
+}
+
+bool GameObject::ShapesHierarchyLookups(const GameObject& subtree) {
+    for (auto& c : subtree.m_Components)
+        if (c->ShapesHierarchyLookups()) return true;
+    for (auto& child : subtree.m_Transform.m_Children)
+        if (ShapesHierarchyLookups(*child)) return true;
+    return false;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -242,7 +255,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_GameObject = this;
     m_Components.push_back(std::move(component));
-    NoteStructureEdit();
+    if (c->ShapesHierarchyLookups()) NoteStructureEdit();
     if (m_Scene) m_Scene->Register(*c);
     if (m_Scene && activeInHierarchy()) {
         c->m_Awoken = true;
@@ -359,7 +372,7 @@ void Scene::Attach(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject& go = *object;
     BindScene(go);
     go.m_Transform.m_Parent = parent;
-    GameObject::NoteStructureEdit();
+    GameObject::NoteStructureEdit(go);
     go.m_Transform.Touched();
     if (parent) parent->m_Children.push_back(std::move(object));
     else m_Roots.push_back(std::move(object));
@@ -747,7 +760,7 @@ void Scene::DestroyNow(GameObject& object) {
         UnregisterTree(object);
         std::unique_ptr<GameObject> doomed = std::move(*it);
         list.erase(it);
-        GameObject::NoteStructureEdit();
+        GameObject::NoteStructureEdit(*doomed);
         // A pooled copy is kept for the next spawn of its template rather than freed.
         if (!m_Clearing && m_Pool.Keep(doomed)) return;
         doomed.reset();
@@ -780,8 +793,9 @@ void Scene::ProcessDestroys(float now) {
                 Forget(*c);
                 if (c->m_Awoken) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
                 Unregister(*c);
+                const bool shapes = c->ShapesHierarchyLookups();
                 std::erase_if(owner.m_Components, [&](auto& p) { return p.get() == c; });
-                GameObject::NoteStructureEdit();
+                if (shapes) GameObject::NoteStructureEdit();
             }
         }
         due.clear();

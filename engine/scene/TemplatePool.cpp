@@ -169,7 +169,7 @@ bool TemplatePool::Keep(std::unique_ptr<GameObject>& copy) {
         return false;
     Retire(*copy);
     copy->m_Transform.m_Parent = nullptr;
-    GameObject::NoteStructureEdit();
+    GameObject::NoteStructureEdit(*copy);
     e.kept.push_back(std::move(copy));
     CountKept(e, +1);
     return true;

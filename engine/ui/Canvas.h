@@ -35,6 +35,7 @@ public:
     Camera* EventCamera() const;
     // True when no canvas sits above this one.
     bool isRootCanvas() const;
+    bool ShapesHierarchyLookups() const override { return true; }
 
     // Places the canvas over the screen and lays out its rectangles.
     void Refresh();

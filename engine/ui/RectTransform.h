@@ -75,6 +75,7 @@ public:
     void Reflect(Reflector& r) override;
     void JoinedScene() override;
     void Awake() override { Refresh(); }
+    bool ShapesHierarchyLookups() const override { return true; }
     void OnDestroy() override;
     ~RectTransform() override;
 

@@ -130,6 +130,16 @@ TEST_F(RectTransformTest, ARectangleReadAgainAfterTheHierarchyChangesFollowsTheC
              box.AddComponent<Canvas>();
          },
          {1080, 1920}},
+        {"with a canvas of its own, its plain holder taken to the root: its canvas is a root canvas",
+         [this](GameObject& box) {
+             GameObject* holder = scene().CreateObject("Holder", &Find("Wide")->transform());
+             box.transform().SetParent(&holder->transform());
+             box.AddComponent<Canvas>();
+             // Read under the outer canvas: the screen is its parent rectangle.
+             EXPECT_EQ(box.GetComponent<RectTransform>()->size(), Vector2(1060, 1900));
+             holder->transform().SetParent(nullptr);
+         },
+         {1080, 1920}},
         {"its panel's rectangle removed: the screen is its parent",
          [this](GameObject&) {
              scene().Destroy(Find("Wide")->GetComponent<RectTransform>());
