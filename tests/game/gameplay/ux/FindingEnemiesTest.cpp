@@ -226,14 +226,13 @@ TEST_F(FindingEnemiesTest, AGroupOutOfViewGetsAnArrowEachButOnlyTheNearestTellsI
     for (EnemyArrow* a : arrows->GetComponentsInChildren<EnemyArrow>()) EXPECT_FALSE(a->m_Distance->gameObject().activeSelf());
 }
 
-TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEachOther) {
+TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheHintsAndApartFromEachOther) {
     MainView* view = Fly(6);
     ASSERT_NE(view, nullptr);
     const size_t n = CurrentLevel()->EnemyList().size();
     ASSERT_GE(n, 3u);
     EnemyArrows* arrows = Arrows(*view);
     auto* area = arrows->GetComponent<engine::RectTransform>();
-    ASSERT_EQ(arrows->m_KeepClear.size(), 7u);
     struct Case {
         const char* where;
         Vector3 first, step; // enemy i at first + i * step
@@ -243,8 +242,21 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
         {"a tight group low and to the left, over the stick hint", {-140, 0, -120}, {-4, 0, -3}},
         {"a tight group straight down", {0, 0, -260}, {3, 0, 0}},
     };
+    // With no first-battle hint up, then with each of them in turn.
+    const char* hints[] = {nullptr, "Steer", "FindEnemy", "Fire"};
+    for (const char* hint : hints)
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
+        SCOPED_TRACE(std::string(c.where) + (hint ? std::string(", the hint ") + hint + " up" : ""));
+        // What the arrows must keep off: the kept-clear rectangles and the hint that is up.
+        std::vector<engine::RectTransform*> keepOff;
+        for (const auto& keep : arrows->m_KeepClear) keepOff.push_back(keep.get());
+        for (const char* h : {"Steer", "FindEnemy", "Fire"}) {
+            engine::GameObject* g = Child(*view, h);
+            ASSERT_NE(g, nullptr) << h;
+            const bool up = hint && std::string(h) == hint;
+            g->SetActive(up);
+            if (up) keepOff.push_back(g->GetComponent<engine::RectTransform>());
+        }
         Place(*Player(), {0, 0, 0}, {0, 0, 1});
         for (size_t i = 0; i < n; ++i) Place(*Enemy(i), c.first + c.step * static_cast<float>(i), {1, 0, 0});
         HoldEnemies();
@@ -253,8 +265,8 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheStickHintAndApartFromEac
         ASSERT_EQ(shown.size(), n);
         for (size_t i = 0; i < n; ++i) {
             const Vector2 p = shown[i].position;
-            for (const auto& keep : arrows->m_KeepClear) {
-                if (!keep->gameObject().activeInHierarchy()) continue; // the hint, after the first battle
+            for (engine::RectTransform* keep : keepOff) {
+                if (!keep->gameObject().activeInHierarchy()) continue; // a hint not up
                 engine::Vector3 corners[4];
                 keep->GetWorldCorners(corners);
                 Vector2 a = area->WorldToLocal(corners[0]), b = area->WorldToLocal(corners[2]);
