@@ -13,6 +13,7 @@ struct LogState {
     bool toStderr = true;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
+    std::string line; // the line being written, its buffer kept between lines
 };
 LogState& State() {
     static LogState state;
@@ -27,13 +28,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
     const std::string_view tag = level == LogLevel::Info ? "[info] " : "[error] ";
     // One write a line: the error stream is unbuffered, and a line in three writes costs three calls.
-    std::string line;
-    line.reserve(tag.size() + message.size() + 1);
-    line.append(tag).append(message).push_back('\n');
-    if (s.toStderr) std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (s.file.is_open()) {
-        s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
-        s.file.flush();
+    if (s.toStderr || s.file.is_open()) {
+        std::string& line = s.line;
+        line.assign(tag).append(message).push_back('\n');
+        if (s.toStderr) std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
+        if (s.file.is_open()) {
+            s.file.write(line.data(), static_cast<std::streamsize>(line.size()));
+            s.file.flush();
+        }
     }
     if (!s.sinks.empty()) {
         std::string text(message);
