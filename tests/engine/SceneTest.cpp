@@ -227,6 +227,18 @@ TEST_F(SceneTest, FindObjectOfTypeSkipsInactiveObjects) {
     EXPECT_EQ(scene().FindObjectOfType<Probe>(), nullptr);
 }
 
+namespace {
+// A kept pose read back equals the pose of a chain that was never read.
+void ExpectSamePose(const Transform& kept, const Transform& fresh) {
+    EXPECT_EQ(kept.position(), fresh.position());
+    EXPECT_EQ(kept.rotation(), fresh.rotation());
+    EXPECT_EQ(kept.lossyScale(), fresh.lossyScale());
+    EXPECT_EQ(kept.localToWorldMatrix(), fresh.localToWorldMatrix());
+    EXPECT_EQ(kept.forward(), fresh.forward());
+    EXPECT_EQ(kept.InverseTransformPoint({1, 2, 3}), fresh.InverseTransformPoint({1, 2, 3}));
+}
+} // namespace
+
 // World poses are kept between reads: after any write on the way up, a kept pose is what the same
 // chain with the same change gives when it was never read before.
 TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
@@ -267,14 +279,7 @@ TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
         GameObject *freshTop, *freshMiddle;
         GameObject* fresh = chain("B", freshTop, freshMiddle);
         c.apply(freshTop->transform(), freshMiddle->transform());
-        const Transform& a = leaf->transform();
-        const Transform& b = fresh->transform();
-        EXPECT_EQ(a.position(), b.position());
-        EXPECT_EQ(a.rotation(), b.rotation());
-        EXPECT_EQ(a.lossyScale(), b.lossyScale());
-        EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix());
-        EXPECT_EQ(a.forward(), b.forward());
-        EXPECT_EQ(a.InverseTransformPoint({1, 2, 3}), b.InverseTransformPoint({1, 2, 3}));
+        ExpectSamePose(leaf->transform(), fresh->transform());
     }
 }
 
@@ -324,13 +329,7 @@ TEST_F(SceneTest, KeptWorldPosesFollowASeriesOfWritesOfDifferentKinds) {
         }
         GameObject* fresh = chain("B", freshTop);
         for (const Write& w : s.writes) w(freshTop->transform());
-        const Transform& a = leaf->transform();
-        const Transform& b = fresh->transform();
-        EXPECT_EQ(a.position(), b.position());
-        EXPECT_EQ(a.rotation(), b.rotation());
-        EXPECT_EQ(a.lossyScale(), b.lossyScale());
-        EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix());
-        EXPECT_EQ(a.parent()->rotation(), b.parent()->rotation());
-        EXPECT_EQ(a.InverseTransformPoint({1, 2, 3}), b.InverseTransformPoint({1, 2, 3}));
+        ExpectSamePose(leaf->transform(), fresh->transform());
+        EXPECT_EQ(leaf->transform().parent()->rotation(), fresh->transform().parent()->rotation());
     }
 }
