@@ -279,6 +279,69 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheHintsAndApartFromEachOth
     }
 }
 
+// The floating stick sits wherever the thumb came down and the field-edge banner comes and goes:
+// wherever they are, the arrows make way for them as for the fixed buttons.
+TEST_F(FindingEnemiesTest, ArrowsMakeWayForTheStickWhereverItIsAndForTheFieldEdgeBanner) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    const size_t n = CurrentLevel()->EnemyList().size();
+    ASSERT_GE(n, 3u);
+    EnemyArrows* arrows = Arrows(*view);
+    auto* area = arrows->GetComponent<engine::RectTransform>();
+    FieldEdgeWarning* warning = Warning(*view);
+    ASSERT_NE(warning, nullptr);
+    warning->SetEnabled(false); // the banner stays as the test puts it
+    auto corners = [&](engine::RectTransform& r) {
+        engine::Vector3 c[4];
+        r.GetWorldCorners(c);
+        Vector2 a = area->WorldToLocal(c[0]), b = area->WorldToLocal(c[2]);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    };
+    auto fly = [&](Vector3 first, Vector3 step) {
+        Place(*Player(), {0, 0, 0}, {0, 0, 1});
+        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), first + step * static_cast<float>(i), {1, 0, 0});
+        HoldEnemies();
+        Frames(2);
+        return arrows->shown();
+    };
+    struct Case {
+        const char* where;
+        Vector3 first, step;
+    };
+    const Case cases[] = {
+        {"a group to the left", {-220, 0, 10}, {-3, 0, 4}},
+        {"a group to the right", {220, 0, 30}, {3, 0, -4}},
+        {"a group behind", {20, 0, -260}, {4, 0, 0}},
+    };
+    for (const char* piece : {"Banner", "Base"}) {
+        engine::GameObject* g = Child(*view, piece);
+        ASSERT_NE(g, nullptr) << piece;
+        auto* rect = g->GetComponent<engine::RectTransform>();
+        const Vector2 rest = rect->anchoredPosition;
+        g->SetActive(true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(piece) + " over the first arrow of " + c.where);
+            g->SetActive(false);
+            const auto before = fly(c.first, c.step);
+            ASSERT_EQ(before.size(), n);
+            // Over the spot the first arrow took.
+            g->SetActive(true);
+            const auto [lo, hi] = corners(*rect);
+            rect->SetAnchoredPosition(rect->anchoredPosition + before[0].position - (lo + hi) * 0.5f);
+            const auto shown = fly(c.first, c.step);
+            ASSERT_EQ(shown.size(), n);
+            const auto [a, b] = corners(*rect);
+            ASSERT_LT(glm::distance((a + b) * 0.5f, before[0].position), 1.0f) << "the piece moved away";
+            for (const auto& s : shown) {
+                Vector2 nearest = glm::clamp(s.position, a, b);
+                EXPECT_GE(glm::distance(s.position, nearest), 42.0f) << "an arrow at " << s.position.x << "," << s.position.y;
+            }
+        }
+        rect->SetAnchoredPosition(rest);
+        g->SetActive(false);
+    }
+}
+
 // Wherever the enemies are on the screen, what marks them stays clear of the counters at the top,
 // the pause button and the fire buttons: a marker that would reach under one is not drawn and its enemy gets
 // an arrow instead, so every enemy is marked one way, never both.
