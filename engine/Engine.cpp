@@ -74,6 +74,9 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::Step(float frameDelta) {
+    // Preferences changed during the frame reach the file once, when it ends (a result screen sets
+    // several at once).
+    Prefs::Batch frameWrites(m_Prefs);
     const float real = std::min(std::max(frameDelta, 0.0f), m_Clock.maximumDeltaTime);
     const bool paused = IsGamePaused();
     const float dt = paused ? 0.0f : real;

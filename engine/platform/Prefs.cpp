@@ -32,6 +32,7 @@ void Prefs::Open(const std::string& path) {
     m_Path = path;
     m_Values.clear();
     m_Saved = true;
+    m_Pending = false;
     if (!files::Exists(path)) return;
     std::string error;
     auto text = files::ReadText(path, &error, MAX_FILE_BYTES);
@@ -71,15 +72,30 @@ void Prefs::SetInt(const std::string& key, int value) {
     // The file already holds it: nothing to write (screens set their switches again each time).
     if (it != m_Values.end() && it->second == value && m_Saved) return;
     m_Values[key] = value;
-    Write();
+    Changed();
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (m_Values.erase(key)) Write();
+    if (m_Values.erase(key)) Changed();
 }
 
 void Prefs::DeleteAll() {
     m_Values.clear();
+    Changed();
+}
+
+void Prefs::Changed() {
+    if (m_BatchDepth == 0) {
+        Write();
+        return;
+    }
+    m_Pending = true;
+    m_Saved = false; // the file is behind until the batch ends
+}
+
+void Prefs::EndBatch() {
+    if (--m_BatchDepth > 0 || !m_Pending) return;
+    m_Pending = false;
     Write();
 }
 

@@ -1,7 +1,5 @@
 #include "game/core/AssetsRepository.h"
 
-#include <regex>
-
 #include "engine/Engine.h"
 
 namespace skyace {
@@ -12,11 +10,10 @@ void AssetsRepository::Initialize() {
 }
 
 engine::GameObject* AssetsRepository::Get(const std::string& path) {
-    static const std::regex lastComponent("([^/\\\\]+)$");
-    std::smatch m;
-    if (!std::regex_search(path, m, lastComponent))
-        throw PathFormatError("Неправильный формат '" + path + "'");
-    const std::string key = m[1].str();
+    // Looked up every frame by some callers, so the last component is cut out by hand.
+    const size_t cut = path.find_last_of("/\\");
+    const std::string key = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (key.empty()) throw PathFormatError("Неправильный формат '" + path + "'");
     auto it = m_ObjectsMap.find(key);
     if (it != m_ObjectsMap.end()) return it->second;
     // A missing template is remembered as none, so it is looked up once.

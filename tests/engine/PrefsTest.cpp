@@ -7,6 +7,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Component.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -173,4 +174,104 @@ TEST(Prefs, AKeySetToTheValueItHasIsNotWrittenAgainUnlessTheLastWriteFailed) {
     q.Open(dir.File("sub/prefs.json"));
     EXPECT_EQ(q.GetInt("sound"), 2);
     EXPECT_EQ(q.GetInt("vibrate"), 1);
+}
+
+TEST(Prefs, ABatchWritesItsChangesOnceWhenTheOutermostBatchCloses) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.json");
+    std::vector<std::string> written;
+    files::SetWriteObserver([&](const std::string& p) { written.push_back(p); });
+    Prefs p;
+    p.Open(path);
+    {
+        Prefs::Batch outer(p);
+        p.SetInt("CurrentLevel", 4);
+        {
+            Prefs::Batch inner(p);
+            p.SetInt("MaxLevel", 4);
+            p.SetInt("sound", 0);
+            p.DeleteKey("sound");
+        }
+        EXPECT_TRUE(written.empty()); // still inside the outer batch
+        EXPECT_TRUE(p.HasPendingWrite());
+        EXPECT_FALSE(files::Exists(path));
+        p.SetInt("LevelCount", 2);
+    }
+    EXPECT_EQ(written, std::vector<std::string>{path});
+    EXPECT_FALSE(p.HasPendingWrite());
+    EXPECT_EQ(*files::ReadText(path), R"({"CurrentLevel":4,"LevelCount":2,"MaxLevel":4})");
+    {
+        Prefs::Batch unchanged(p);
+        p.SetInt("CurrentLevel", 4);
+        p.DeleteKey("no such key");
+    }
+    EXPECT_EQ(written.size(), 1u); // nothing changed, nothing written
+    p.SetInt("CurrentLevel", 5); // no batch: written at once
+    EXPECT_EQ(written.size(), 2u);
+    files::SetWriteObserver(nullptr);
+}
+
+TEST(Prefs, ABatchWhoseWriteFailsWritesTheSameValuesAgainLater) {
+    TempDir dir;
+    Prefs p;
+    p.Open(dir.File("sub/prefs.json"));
+    {
+        LogCapture log;
+        {
+            Prefs::Batch batch(p);
+            p.SetInt("CurrentLevel", 3);
+            EXPECT_FALSE(log.ContainsError("preferences not saved")); // nothing written yet
+        }
+        EXPECT_TRUE(log.ContainsError("preferences not saved")); // the batch's write found no folder
+    }
+    std::filesystem::create_directories(dir.File("sub"));
+    {
+        Prefs::Batch batch(p);
+        p.SetInt("CurrentLevel", 3); // the value it has, but the file never got it
+    }
+    Prefs q;
+    q.Open(dir.File("sub/prefs.json"));
+    EXPECT_EQ(q.GetInt("CurrentLevel"), 3);
+}
+
+namespace {
+// Sets several preferences in one frame, as the result screen does when a level ends.
+class SetsPrefsOnUpdate : public engine::Component {
+    SKY_TYPE(SetsPrefsOnUpdate, engine::Component)
+public:
+    void Update() override {
+        auto& prefs = engine::Engine::Current().prefs();
+        prefs.SetInt("CurrentLevel", prefs.GetInt("CurrentLevel") + 1);
+        prefs.SetInt("LevelCount", prefs.GetInt("LevelCount") + 1);
+        prefs.SetInt("MaxLevel", prefs.GetInt("CurrentLevel"));
+    }
+};
+} // namespace
+
+using PrefsInFrames = testing_support::EngineTest;
+
+TEST_F(PrefsInFrames, AFrameThatChangesSeveralKeysWritesTheFileOnceBeforeItEnds) {
+    const std::string path = engine().prefs().Path();
+    std::vector<std::string> written;
+    files::SetWriteObserver([&](const std::string& p) {
+        if (p == path) written.push_back(p);
+    });
+    scene().CreateObject("result")->AddComponent<SetsPrefsOnUpdate>();
+    Frames(1);
+    EXPECT_EQ(written.size(), 1u);
+    // What the frame set is on disk once the frame is over: a game killed now keeps it.
+    Prefs reread;
+    reread.Open(path);
+    EXPECT_EQ(reread.GetInt("CurrentLevel"), 1);
+    EXPECT_EQ(reread.GetInt("LevelCount"), 1);
+    EXPECT_EQ(reread.GetInt("MaxLevel"), 1);
+    Frames(2);
+    EXPECT_EQ(written.size(), 3u);
+    // Outside a frame a change goes out at once.
+    engine().prefs().SetInt("sound", 0);
+    EXPECT_EQ(written.size(), 4u);
+    files::SetWriteObserver(nullptr);
+    reread.Open(path);
+    EXPECT_EQ(reread.GetInt("CurrentLevel"), 3);
+    EXPECT_EQ(reread.GetInt("sound", 1), 0);
 }
