@@ -3,16 +3,14 @@
 #include <iostream>
 
 #include "app/Autoplay.h"
-#include "app/FrameBench.h"
 #include "app/LevelStart.h"
+#include "app/WindowKit.h"
 #include "app/script/ScriptPlayer.h"
 #include "app/script/ScriptedBackend.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainLoop.h"
-#include "engine/platform/sdl/SdlBackend.h"
-#include "engine/platform/sdl/SdlHaptics.h"
-#include "engine/ui/sdl/TtfFonts.h"
+#include "engine/ui/png/PngImages.h"
 #include "game/ui/components/ViewManager.h"
 
 namespace app {
@@ -20,8 +18,14 @@ namespace app {
 std::unique_ptr<engine::Backend> CreateBackend(const Options& options, engine::Engine& engine) {
     if (options.headless) {
         // Sprites keep their real sizes (layouts depend on them) even with nothing drawn.
-        engine::InstallImageLoader();
+        engine::InstallPngImageLoader();
         return std::make_unique<engine::HeadlessBackend>();
+    }
+    std::string why;
+    WindowKit* kit = LoadWindowKit(why);
+    if (!kit) {
+        engine::Log::Error("cannot open the game's window: " + why + " (--headless runs without one)");
+        return nullptr;
     }
     engine::WindowSettings w;
     w.width = options.windowWidth;
@@ -29,9 +33,7 @@ std::unique_ptr<engine::Backend> CreateBackend(const Options& options, engine::E
     w.fullscreen = options.fullscreen;
     w.vsync = options.benchFrames == 0;
     try {
-        auto backend = std::make_unique<engine::SdlBackend>(w);
-        engine.SetHaptics(std::make_unique<engine::SdlHaptics>());
-        return backend;
+        return kit->OpenWindow(w, engine);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("cannot open the game's window: ") + e.what() + " (--headless runs without one)");
         return nullptr;
@@ -85,13 +87,11 @@ int RunGame(engine::Engine& engine, engine::Backend& backend, const Options& opt
     if (run.autoplay && run.headless) return autoplay->RunHeadless(stop);
 
     if (options.benchFrames > 0) {
-        auto* window = dynamic_cast<engine::SdlBackend*>(&backend);
-        if (!window) return 2;
-        FrameBenchResult r = RunFrameBench(engine, *window, options.benchFrames);
-        engine::Vector2 size = window->DrawableSize();
-        std::cout << "bench " << static_cast<int>(size.x) << "x" << static_cast<int>(size.y) << " "
-                  << window->ContextDescription() << "\n"
-                  << r.Describe() << std::endl;
+        std::string why;
+        WindowKit* kit = LoadWindowKit(why);
+        const std::string figures = kit ? kit->RunFrameBench(engine, backend, options.benchFrames) : "";
+        if (figures.empty()) return 2;
+        std::cout << figures << std::endl;
     } else {
         engine::LoopSettings loop;
         loop.runFor = options.runFor;

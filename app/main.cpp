@@ -5,11 +5,11 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "app/WindowKit.h"
 #include "engine/Engine.h"
-#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/sdl/SdlBackend.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -31,18 +31,29 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // A run with a window loads what it needs for one; a headless run never does.
+    app::WindowKit* kit = nullptr;
+    if (!options.headless) {
+        std::string why;
+        kit = app::LoadWindowKit(why);
+        if (!kit) {
+            engine::Log::Error("cannot open the game's window: " + why + " (--headless runs without one)");
+            return 1;
+        }
+    }
+
     engine::EngineOptions eo;
     eo.dataDir = options.dataDir;
     app::ScratchDir scratch; // a bot plays as a new player and leaves the player's saves alone
     if (eo.dataDir.empty() && (options.autoplay || options.benchFrames > 0)) eo.dataDir = scratch.Create();
-    if (eo.dataDir.empty() && !options.headless) eo.dataDir = engine::SdlBackend::UserDataDirectory("Skyace", "Skyace");
+    if (eo.dataDir.empty() && kit) eo.dataDir = kit->UserDataDirectory("Skyace", "Skyace");
     if (!options.assetsDir.empty()) eo.assetsDir = options.assetsDir;
     eo.seed = options.seed;
     eo.drawUi = !options.headless; // a headless run shows nothing, so it skips building the UI's draw list
     try {
         engine::Engine engine(eo);
         skyace::RegisterGameTypes(engine.types());
-        if (!options.headless) engine.SetAudio(engine::CreateSdlAudio());
+        if (kit) engine.SetAudio(kit->CreateAudio());
         std::unique_ptr<engine::Backend> backend = app::CreateBackend(options, engine);
         if (!backend) return 1;
         engine::Log::Info("data directory " + engine.DataDir());

@@ -28,15 +28,7 @@ public:
     bool IsHeadless() const override { return m_Inner.IsHeadless(); }
 
 private:
-    struct Made {
-        enum class Kind { Touch, Key, Quit } kind;
-        engine::PointerPhase phase{};
-        int finger = 0;
-        engine::Vector2 pixels{0};
-        engine::Key key{};
-        bool down = false;
-    };
-    void PushToWindow(const Made& m);
+    using Made = engine::MadeInput;
     void FeedDirectly(engine::Engine& engine, const Made& m);
 
     engine::Backend& m_Inner;

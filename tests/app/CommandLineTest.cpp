@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/platform/Files.h"
@@ -47,6 +48,37 @@ TEST(CommandLine, ALevelNumberStartsStraightIntoThatBattleInTheWindow) {
     auto prefs = engine::files::ReadText(dir.File("preferences.json")).value_or("");
     EXPECT_NE(prefs.find("\"CurrentLevel\":2"), std::string::npos) << prefs;
     EXPECT_EQ(prefs.find("gdpr"), std::string::npos) << "the consent question is put off, not answered";
+}
+
+TEST(CommandLine, AHeadlessRunMapsNoWindowLibraryAndAWindowedOneLoadsThemThroughItsModule) {
+    TempDir dir;
+    // The dynamic loader names every library it maps.
+    const std::string listLibraries = "SDL_AUDIODRIVER=dummy LD_DEBUG=libs";
+    RunResult headless = RunGame("--headless --run-for 0" + InDir(dir), listLibraries);
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    EXPECT_NE(headless.output.find("libstdc++"), std::string::npos) << "the loader listed nothing";
+    EXPECT_EQ(headless.output.find("libSDL2"), std::string::npos) << headless.output;
+    EXPECT_EQ(headless.output.find("skyace_window.so"), std::string::npos);
+    RunResult window = RunGame("--run-for 0 --window 90x160" + InDir(dir), listLibraries);
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    EXPECT_NE(window.output.find("skyace_window.so"), std::string::npos);
+    EXPECT_NE(window.output.find("libSDL2"), std::string::npos);
+}
+
+TEST(CommandLine, ABinaryWithoutItsWindowModuleSaysSoAndStillRunsHeadless) {
+    TempDir dir;
+    const std::string alone = dir.File("skyace");
+    std::filesystem::copy_file(SKYACE_BINARY, alone);
+    std::filesystem::permissions(alone, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    auto run = [&](const std::string& args) {
+        return RunGame("--run-for 0" + args + InDir(dir), "SDL_AUDIODRIVER=dummy", alone);
+    };
+    RunResult window = run(" --window 90x160");
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_NE(window.output.find("cannot open the game's window: cannot load the window module"), std::string::npos)
+        << window.output;
+    EXPECT_NE(window.output.find("skyace_window.so"), std::string::npos) << window.output;
+    EXPECT_EQ(run(" --headless").exitCode, 0);
 }
 
 TEST(CommandLine, ALevelThatDoesNotExistIsRefused) {

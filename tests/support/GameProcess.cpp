@@ -6,9 +6,8 @@
 
 namespace testing_support {
 
-RunResult RunGame(const std::string& args, const std::string& audioEnv) {
-    std::string cmd =
-        "SDL_VIDEODRIVER=offscreen " + audioEnv + " '" + std::string(SKYACE_BINARY) + "' " + args + " 2>&1";
+RunResult RunGame(const std::string& args, const std::string& audioEnv, const std::string& binary) {
+    std::string cmd = "SDL_VIDEODRIVER=offscreen " + audioEnv + " '" + binary + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, ""};
     std::string out;

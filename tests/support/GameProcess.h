@@ -10,6 +10,8 @@ struct RunResult {
 
 // Runs the game binary with the given arguments, no display and no sound card (or the sound setting
 // `audioEnv` names, e.g. SDL's disk driver writing to a file).
-RunResult RunGame(const std::string& args, const std::string& audioEnv = "SDL_AUDIODRIVER=dummy");
+// `binary` is the game's own build unless named.
+RunResult RunGame(const std::string& args, const std::string& audioEnv = "SDL_AUDIODRIVER=dummy",
+                  const std::string& binary = SKYACE_BINARY);
 
 } // namespace testing_support

@@ -15,6 +15,17 @@
 
 namespace engine {
 
+namespace {
+// The touch device of made-up touches: any id but the one SDL gives touches it makes from the mouse.
+constexpr SDL_TouchID MadeTouchDevice = 7;
+
+SDL_Scancode ScancodeFor(Key key) {
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+        if (SdlInput::KeyFor(static_cast<SDL_Scancode>(code)) == key) return static_cast<SDL_Scancode>(code);
+    return SDL_SCANCODE_UNKNOWN;
+}
+} // namespace
+
 SdlBackend::SdlBackend(WindowSettings settings) : m_Settings(std::move(settings)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
@@ -202,6 +213,38 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     }
     Log::Info("screenshot " + path);
     return true;
+}
+
+void SdlBackend::QueueMadeInput(const MadeInput& m) {
+    SDL_Event e{};
+    switch (m.kind) {
+    case MadeInput::Kind::Touch: {
+        Vector2 size = glm::max(DrawableSize(), Vector2(1));
+        e.type = m.phase == PointerPhase::Down ? SDL_FINGERDOWN
+                 : m.phase == PointerPhase::Up ? SDL_FINGERUP
+                                               : SDL_FINGERMOTION;
+        e.tfinger.timestamp = SDL_GetTicks();
+        e.tfinger.touchId = MadeTouchDevice;
+        e.tfinger.fingerId = m.finger;
+        // Touches are normalised to the window, top-left first.
+        e.tfinger.x = m.pixels.x / size.x;
+        e.tfinger.y = 1.0f - m.pixels.y / size.y;
+        e.tfinger.pressure = m.phase == PointerPhase::Up ? 0.0f : 1.0f;
+        break;
+    }
+    case MadeInput::Kind::Key:
+        e.type = m.down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.timestamp = SDL_GetTicks();
+        e.key.state = m.down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = ScancodeFor(m.key);
+        e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+        break;
+    case MadeInput::Kind::Quit:
+        e.type = SDL_QUIT;
+        e.quit.timestamp = SDL_GetTicks();
+        break;
+    }
+    SDL_PushEvent(&e);
 }
 
 std::string SdlBackend::UserDataDirectory(const std::string& org, const std::string& app) {

@@ -16,15 +16,6 @@ namespace gl {
 class GlRenderer;
 }
 
-struct WindowSettings {
-    int width = 540; // portrait, like the phones the game is made for
-    int height = 960;
-    bool fullscreen = false;
-    // Off for benchmarks: no vsync and no frame pacing, frames as fast as the machine draws them.
-    bool vsync = true;
-    std::string title = "Skyace";
-};
-
 // The game in a window: an OpenGL ES 3.0 context (desktop GL 3.3 core when ES is not offered),
 // SDL's events turned into input, focus and pause, frames paced to the engine's target rate, and
 // the scene drawn by the GL renderer. Works under X11 and with SDL's offscreen driver (no display).
@@ -41,6 +32,9 @@ public:
     // Draws the scene as it stands (the last frame, when called right after it) and writes it.
     bool SaveScreenshot(const std::string& path) override;
     bool IsHeadless() const override { return false; }
+    // Made-up input becomes SDL events in SDL's queue.
+    bool QueuesMadeInput() const override { return true; }
+    void QueueMadeInput(const MadeInput& made) override;
 
     // One SDL event, as PumpEvents handles it.
     void HandleEvent(Engine& engine, const SDL_Event& event);

@@ -1,4 +1,4 @@
-#include "app/FrameBench.h"
+#include "app/window/FrameBench.h"
 
 #include <SDL.h>
 
