@@ -16,19 +16,6 @@ void SpatialGrid::SetCellSize(float size) {
     }
 }
 
-bool SpatialGrid::CellOf(float v, int32_t& cell) const {
-    float c = std::floor(v * m_InvCell);
-    if (!(c >= -static_cast<float>(Reach) && c <= static_cast<float>(Reach))) return false; // far out, or NaN
-    cell = static_cast<int32_t>(c);
-    return true;
-}
-
-size_t SpatialGrid::Bucket(int32_t ix, int32_t iz) const {
-    uint32_t h = static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u;
-    h ^= h >> 15;
-    return h & (m_Heads.size() - 1);
-}
-
 void SpatialGrid::Grow(uint32_t id) {
     if (id < m_Items.size()) return;
     size_t n = std::max<size_t>(static_cast<size_t>(id) + 1, m_Items.size() * 2);
@@ -134,44 +121,10 @@ void SpatialGrid::NextStamp() {
     }
 }
 
-bool SpatialGrid::Stamp(uint32_t id) {
-    if (m_Stamps[id] == m_Stamp) return false;
-    m_Stamps[id] = m_Stamp;
-    return true;
-}
-
-bool SpatialGrid::WithinRadius(const Item& it, float x, float z, float radius) const {
-    float dx = std::fmax(std::fmax(it.minX - x, x - it.maxX), 0.0f);
-    float dz = std::fmax(std::fmax(it.minZ - z, z - it.maxZ), 0.0f);
-    return !(dx * dx + dz * dz > radius * radius); // bounds that are not numbers are kept
-}
-
 const std::vector<uint32_t>& SpatialGrid::Query(float x, float z, float radius) {
     std::vector<uint32_t>& out = m_Found;
     out.clear();
-    if (m_Count == 0) return out;
-    // The cells looked at reach a little past the radius, so rounding never leaves one out.
-    const float reach = radius + (std::fabs(x) + std::fabs(z) + radius) * 1e-6f + m_CellSize * 1e-4f;
-    int32_t ix0, iz0, ix1, iz1;
-    const bool inCells = CellOf(x - reach, ix0) && CellOf(z - reach, iz0) && CellOf(x + reach, ix1) &&
-                         CellOf(z + reach, iz1);
-    const double cells = inCells ? (static_cast<double>(ix1) - ix0 + 1) * (static_cast<double>(iz1) - iz0 + 1) : 0;
-    if (!inCells || cells > static_cast<double>(4 * m_Count + 64)) {
-        for (uint32_t id = 0; id < m_Items.size(); ++id)
-            if (m_Items[id].where != Where::None && WithinRadius(m_Items[id], x, z, radius)) out.push_back(id);
-        return out;
-    }
-    NextStamp();
-    for (uint32_t id : m_Aside)
-        if (WithinRadius(m_Items[id], x, z, radius)) out.push_back(id);
-    for (int32_t ix = ix0; ix <= ix1; ++ix)
-        for (int32_t iz = iz0; iz <= iz1; ++iz)
-            for (int32_t n = m_Heads[Bucket(ix, iz)]; n != NoNode; n = m_Nodes[static_cast<size_t>(n)].next) {
-                const Node& node = m_Nodes[static_cast<size_t>(n)];
-                if (node.ix != ix || node.iz != iz) continue;
-                uint32_t id = static_cast<uint32_t>(n) / MaxNodes;
-                if (Stamp(id) && WithinRadius(m_Items[id], x, z, radius)) out.push_back(id);
-            }
+    VisitWithin(x, z, radius, [&out](uint32_t id) { out.push_back(id); });
     std::sort(out.begin(), out.end());
     return out;
 }

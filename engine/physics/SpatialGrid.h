@@ -33,6 +33,9 @@ public:
     // Items with bounds that are not numbers are always included. The list is the grid's own and
     // holds until the next query.
     const std::vector<uint32_t>& Query(float x, float z, float radius);
+    // The same items offered to `visit(id)` one by one, each once, in no particular order: for a
+    // caller that settles ties by number itself and needs no list.
+    template <class Visit> void VisitWithin(float x, float z, float radius, Visit&& visit);
 
     // Offers every item to `visit(id)` once, nearest cells first. `visit` returns the distance from
     // (x, z) beyond which nothing more interests it; the walk ends once every item not yet offered
@@ -80,6 +83,61 @@ private:
     std::vector<uint32_t> m_Found;
     uint32_t m_Stamp = 0;
 };
+
+// The small steps of every walk, here so that the walks below are compiled with them.
+inline bool SpatialGrid::CellOf(float v, int32_t& cell) const {
+    float c = std::floor(v * m_InvCell);
+    if (!(c >= -static_cast<float>(Reach) && c <= static_cast<float>(Reach))) return false; // far out, or NaN
+    cell = static_cast<int32_t>(c);
+    return true;
+}
+
+inline size_t SpatialGrid::Bucket(int32_t ix, int32_t iz) const {
+    uint32_t h = static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u;
+    h ^= h >> 15;
+    return h & (m_Heads.size() - 1);
+}
+
+inline bool SpatialGrid::Stamp(uint32_t id) {
+    if (m_Stamps[id] == m_Stamp) return false;
+    m_Stamps[id] = m_Stamp;
+    return true;
+}
+
+inline bool SpatialGrid::WithinRadius(const Item& it, float x, float z, float radius) const {
+    float dx = std::fmax(std::fmax(it.minX - x, x - it.maxX), 0.0f);
+    float dz = std::fmax(std::fmax(it.minZ - z, z - it.maxZ), 0.0f);
+    return !(dx * dx + dz * dz > radius * radius); // bounds that are not numbers are kept
+}
+
+template <class Visit> void SpatialGrid::VisitWithin(float x, float z, float radius, Visit&& visit) {
+    if (m_Count == 0) return;
+    // The cells looked at reach a little past the radius, so rounding never leaves one out.
+    const float reach = radius + (std::fabs(x) + std::fabs(z) + radius) * 1e-6f + m_CellSize * 1e-4f;
+    int32_t ix0, iz0, ix1, iz1;
+    const bool inCells = CellOf(x - reach, ix0) && CellOf(z - reach, iz0) && CellOf(x + reach, ix1) &&
+                         CellOf(z + reach, iz1);
+    const double cells = inCells ? (static_cast<double>(ix1) - ix0 + 1) * (static_cast<double>(iz1) - iz0 + 1) : 0;
+    if (!inCells || cells > static_cast<double>(4 * m_Count + 64)) {
+        for (uint32_t id = 0; id < m_Items.size(); ++id)
+            if (m_Items[id].where != Where::None && WithinRadius(m_Items[id], x, z, radius)) visit(id);
+        return;
+    }
+    // An item in a single cell is met once; only one that spans cells needs its stamp.
+    NextStamp();
+    for (uint32_t id : m_Aside)
+        if (WithinRadius(m_Items[id], x, z, radius)) visit(id);
+    for (int32_t ix = ix0; ix <= ix1; ++ix)
+        for (int32_t iz = iz0; iz <= iz1; ++iz)
+            for (int32_t n = m_Heads[Bucket(ix, iz)]; n != NoNode; n = m_Nodes[static_cast<size_t>(n)].next) {
+                const Node& node = m_Nodes[static_cast<size_t>(n)];
+                if (node.ix != ix || node.iz != iz) continue;
+                const uint32_t id = static_cast<uint32_t>(n) / MaxNodes;
+                const Item& it = m_Items[id];
+                const bool single = it.ix0 == it.ix1 && it.iz0 == it.iz1;
+                if ((single || Stamp(id)) && WithinRadius(it, x, z, radius)) visit(id);
+            }
+}
 
 template <class Visit> void SpatialGrid::VisitNearest(float x, float z, Visit&& visit) {
     NextStamp();

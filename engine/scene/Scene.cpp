@@ -81,12 +81,9 @@ Matrix4 Transform::worldToLocalMatrix() const {
     return m_WorldInverse;
 }
 
-Vector3 Transform::position() const {
-    if (!m_Parent) return m_LocalPosition;
-    if (m_Stale & StalePosition) {
-        m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
-        Kept(StalePosition);
-    }
+Vector3 Transform::WorkOutPosition() const {
+    m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
+    Kept(StalePosition);
     return m_WorldPosition;
 }
 
@@ -95,12 +92,9 @@ void Transform::SetPosition(Vector3 p) {
     Touched(MovedStale);
 }
 
-Quaternion Transform::rotation() const {
-    if (!m_Parent) return m_LocalRotation;
-    if (m_Stale & StaleRotation) {
-        m_WorldRotation = glm::normalize(m_Parent->rotation() * m_LocalRotation);
-        Kept(StaleRotation);
-    }
+Quaternion Transform::WorkOutRotation() const {
+    m_WorldRotation = glm::normalize(m_Parent->rotation() * m_LocalRotation);
+    Kept(StaleRotation);
     return m_WorldRotation;
 }
 
@@ -108,6 +102,14 @@ void Transform::SetRotation(Quaternion q) {
     q = glm::normalize(q);
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * q) : q;
     Touched(TurnedStale);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    // Each local value depends on the parent alone, so one write serves for both.
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+    q = glm::normalize(q);
+    m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * q) : q;
+    Touched(MovedStale | TurnedStale);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -119,20 +121,22 @@ Vector3 Transform::lossyScale() const {
     return m_LossyScale;
 }
 
-bool Transform::MarkStaleBelow(unsigned char stale) {
+void Transform::MarkStaleBelow(unsigned char stale) {
     m_Stale |= stale;
-    bool kept = m_Stale != StaleAll;
+    if (!(m_KeptBelow & stale)) return;
+    unsigned char below = 0;
     for (auto& child : m_Children) {
         Transform& t = child->transform();
-        if (t.m_Kept && t.MarkStaleBelow(stale)) kept = true;
+        if (t.KeptHereOrBelow() & stale) t.MarkStaleBelow(stale);
+        below |= t.KeptHereOrBelow();
     }
-    m_Kept = kept;
-    return kept;
+    m_KeptBelow = below;
 }
 
 void Transform::Kept(unsigned char value) const {
     m_Stale &= static_cast<unsigned char>(~value);
-    for (const Transform* t = this; t && !t->m_Kept; t = t->m_Parent) t->m_Kept = true;
+    for (const Transform* t = m_Parent; t && (t->m_KeptBelow & value) != value; t = t->m_Parent)
+        t->m_KeptBelow |= value;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {

@@ -82,10 +82,19 @@ public:
         Touched(TurnedStale);
     }
 
-    Vector3 position() const;
+    // The kept value is handed out here; working one out is the out-of-line part.
+    Vector3 position() const {
+        if (!m_Parent) return m_LocalPosition;
+        return (m_Stale & StalePosition) ? WorkOutPosition() : m_WorldPosition;
+    }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!m_Parent) return m_LocalRotation;
+        return (m_Stale & StaleRotation) ? WorkOutRotation() : m_WorldRotation;
+    }
     void SetRotation(Quaternion q);
+    // Both in world space with one write: what SetPosition then SetRotation give.
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
     Vector3 lossyScale() const;
 
     Vector3 forward() const { return rotation() * math::Forward(); }
@@ -115,9 +124,10 @@ public:
 
 private:
     // The world pose is worked out from the chain of parents when asked and kept until a pose on
-    // the way up is written. A transform that keeps a value marks itself and every transform above
-    // it, so a write looks below only where something is kept. A move leaves the world rotations
-    // and scales below as they were, a turn the scales: those stay kept.
+    // the way up is written. A transform that keeps a value marks which kind it is on every
+    // transform above it, so a write looks below only where a value it makes stale is kept. A move
+    // leaves the world rotations and scales below as they were, a turn the scales: those stay kept
+    // (and a move does not walk down to the scales that rendering keeps on every part model).
     enum : unsigned char {
         StaleRotation = 1,
         StaleMatrix = 2,
@@ -134,12 +144,17 @@ private:
         MarkStale(stale);
         for (TransformWatch* w = m_Watches; w; w = w->next) w->watcher->TransformChanged(w->key);
     }
-    void MarkStale(unsigned char stale = StaleAll) {
-        if (m_Kept) MarkStaleBelow(stale);
+    // The kinds of value kept here or below.
+    unsigned char KeptHereOrBelow() const {
+        return static_cast<unsigned char>((~m_Stale & StaleAll) | m_KeptBelow);
     }
-    // Whether a value stays kept here or below.
-    bool MarkStaleBelow(unsigned char stale);
+    void MarkStale(unsigned char stale = StaleAll) {
+        if (KeptHereOrBelow() & stale) MarkStaleBelow(stale);
+    }
+    void MarkStaleBelow(unsigned char stale);
     void Kept(unsigned char value) const;
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
 
     friend class GameObject;
     friend class Scene;
@@ -152,7 +167,7 @@ private:
     Vector3 m_LocalScale{1};
     TransformWatch* m_Watches = nullptr;
     mutable unsigned char m_Stale = StaleAll;
-    mutable bool m_Kept = false; // a value is kept here or below
+    mutable unsigned char m_KeptBelow = 0; // the kinds of value kept somewhere below (at least those)
     mutable Quaternion m_WorldRotation{1, 0, 0, 0};
     mutable Vector3 m_WorldPosition{0};
     mutable Vector3 m_LossyScale{1};

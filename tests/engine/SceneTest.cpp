@@ -252,6 +252,8 @@ TEST_F(SceneTest, KeptWorldPosesFollowEveryWriteAboveThem) {
         {"the top grows", [](Transform& t, Transform&) { t.SetLocalScale({2, 1, 0.5f}); }},
         {"the middle turns toward a point", [](Transform&, Transform& m) { m.LookAt({30, 4, -9}); }},
         {"the middle is set in world space", [](Transform&, Transform& m) { m.SetPosition({1, 2, 3}); }},
+        {"the middle is placed and turned in world space at once",
+         [](Transform&, Transform& m) { m.SetPositionAndRotation({1, 2, 3}, math::Euler({20, -70, 5})); }},
         {"the middle leaves the top, keeping its world pose", [](Transform&, Transform& m) { m.SetParent(nullptr); }},
     };
     auto chain = [this](const std::string& tag, GameObject*& top, GameObject*& middle) {
@@ -332,4 +334,84 @@ TEST_F(SceneTest, KeptWorldPosesFollowASeriesOfWritesOfDifferentKinds) {
         ExpectSamePose(leaf->transform(), fresh->transform());
         EXPECT_EQ(leaf->transform().parent()->rotation(), fresh->transform().parent()->rotation());
     }
+}
+
+// Each branch keeps only some kinds of value: a write that makes none of them stale passes a branch
+// by, yet a later write of another kind must still reach what it keeps.
+TEST_F(SceneTest, KeptWorldPosesOfSomeKindsFollowWritesThatPassedThemBy) {
+    enum Read { Position = 1, Rotation = 2, Scale = 4, Matrix = 8 };
+    using Write = std::function<void(Transform& top)>;
+    const Write move = [](Transform& t) { t.SetLocalPosition(t.localPosition() + Vector3(1, -2, 0.5f)); };
+    const Write turn = [](Transform& t) { t.SetLocalEulerAngles(t.localEulerAngles() + Vector3(5, 20, -10)); };
+    const Write grow = [](Transform& t) { t.SetLocalScale(t.localScale() * Vector3(2, 1, 0.5f)); };
+    struct Case {
+        const char* what;
+        int readA, readB; // what the two branches keep before the writes
+        std::vector<Write> writes;
+    };
+    const Case cases[] = {
+        {"one branch keeps its scale, the other its position: move, then grow", Scale, Position, {move, grow}},
+        {"one branch keeps its scale and rotation: move, then turn", Scale | Rotation, 0, {move, turn}},
+        {"one branch keeps its rotation, the other its matrix: move, turn, grow", Rotation, Matrix,
+         {move, turn, grow}},
+        {"both keep their scales: turn, move, grow", Scale, Scale, {turn, move, grow}},
+        {"one keeps everything, one nothing: grow, move", Position | Rotation | Scale | Matrix, 0, {grow, move}},
+    };
+    auto read = [](const Transform& t, int what) {
+        if (what & Position) (void)t.position();
+        if (what & Rotation) (void)t.rotation();
+        if (what & Scale) (void)t.lossyScale();
+        if (what & Matrix) (void)t.localToWorldMatrix();
+    };
+    // top > middle > a, and top > middle > b > c: b's branch is read at its leaf c.
+    struct Tree {
+        GameObject *top, *a, *c;
+    };
+    auto tree = [this](const std::string& tag) {
+        Tree t;
+        t.top = scene().CreateObject("top" + tag);
+        t.top->transform().SetLocalEulerAngles({0, 45, 0});
+        GameObject* middle = scene().CreateObject("middle" + tag, &t.top->transform());
+        middle->transform().SetLocalPosition({0, 0, 4});
+        middle->transform().SetLocalEulerAngles({30, 0, 0});
+        t.a = scene().CreateObject("a" + tag, &middle->transform());
+        t.a->transform().SetLocalPosition({1, 0, 0});
+        GameObject* b = scene().CreateObject("b" + tag, &middle->transform());
+        b->transform().SetLocalScale({1, 2, 3});
+        t.c = scene().CreateObject("c" + tag, &b->transform());
+        t.c->transform().SetLocalPosition({0, 3, 0});
+        t.c->transform().SetLocalEulerAngles({0, 0, 60});
+        return t;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        scene().Clear();
+        Tree kept = tree("A");
+        read(kept.a->transform(), k.readA);
+        read(kept.c->transform(), k.readB);
+        for (const Write& w : k.writes) w(kept.top->transform());
+        Tree fresh = tree("B");
+        for (const Write& w : k.writes) w(fresh.top->transform());
+        ExpectSamePose(kept.a->transform(), fresh.a->transform());
+        ExpectSamePose(kept.c->transform(), fresh.c->transform());
+    }
+}
+
+// One world-space write of both is what the two writes give, bit for bit, under a turned and
+// scaled parent.
+TEST_F(SceneTest, PlacingAndTurningAtOnceGivesWhatTheTwoWritesGive) {
+    GameObject* parent = scene().CreateObject("parent");
+    parent->transform().SetLocalPosition({3, -1, 2});
+    parent->transform().SetLocalEulerAngles({10, 130, -20});
+    parent->transform().SetLocalScale({2, 0.5f, 1});
+    GameObject* once = scene().CreateObject("once", &parent->transform());
+    GameObject* twice = scene().CreateObject("twice", &parent->transform());
+    const Vector3 p{4, 5, -6};
+    const Quaternion q = math::Euler({-30, 75, 12});
+    once->transform().SetPositionAndRotation(p, q);
+    twice->transform().SetPosition(p);
+    twice->transform().SetRotation(q);
+    EXPECT_EQ(once->transform().localPosition(), twice->transform().localPosition());
+    EXPECT_EQ(once->transform().localRotation(), twice->transform().localRotation());
+    ExpectSamePose(once->transform(), twice->transform());
 }

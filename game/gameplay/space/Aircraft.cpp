@@ -93,10 +93,9 @@ void Aircraft::MoveHandler() {
     const float dt = Time().fixedDeltaTime;
     Transform& t = transform();
     Vector3 f = t.forward();
-    t.SetPosition(t.position() + f * m_Speed * dt);
-
+    const Vector3 moved = t.position() + f * m_Speed * dt;
     Vector3 turned = math::RotateTowards(f, direction, m_Speed * 0.25f * dt);
-    t.SetRotation(math::LookRotation(turned, math::Up()));
+    t.SetPositionAndRotation(moved, math::LookRotation(turned, math::Up()));
 
     // Which side the commanded direction lies on, seen from above (positive: to the right).
     float c = turned.z * direction.x - turned.x * direction.z;

@@ -18,21 +18,24 @@ float GridReach(float reach) { return reach * (1.0f + 1e-4f) + 1e-3f; }
 Closest ClosestWithin(const std::vector<ISpaceObject*>& objects, const engine::GameObject* self,
                       engine::Vector3 position, float reach, engine::SpatialGrid* grid) {
     Closest best;
+    // Entries may come in any order: of equally close ones the earliest wins, as in a scan.
     auto consider = [&](size_t i) {
         ISpaceObject* o = objects[i];
         if (&o->gameObject() == self) return;
         float closeness = 1.0f - std::min(glm::distance(o->transform().position(), position) / reach, 1.0f);
-        if (closeness > best.closeness) {
+        const int at = static_cast<int>(i);
+        if (closeness > best.closeness || (closeness == best.closeness && best.index >= 0 && at < best.index)) {
             best.closeness = closeness;
-            best.index = static_cast<int>(i);
+            best.index = at;
         }
     };
     if (!grid) {
         for (size_t i = 0; i < objects.size(); ++i) consider(i);
         return best;
     }
-    for (uint32_t i : grid->Query(position.x, position.z, GridReach(reach)))
+    grid->VisitWithin(position.x, position.z, GridReach(reach), [&](uint32_t i) {
         if (i < objects.size()) consider(i);
+    });
     return best;
 }
 
