@@ -595,8 +595,9 @@ void Scene::InsertInto(Step list, Component& c) {
 void Scene::Unlist(Step list, Component& c) {
     int& slot = c.m_RunSlot[list];
     if (slot < 0) return;
-    m_Lists[list].items[static_cast<size_t>(slot)] = nullptr;
-    m_Lists[list].holes = true;
+    RunList& run = m_Lists[list];
+    run.items[static_cast<size_t>(slot)] = nullptr;
+    run.firstHole = std::min(run.firstHole, static_cast<size_t>(slot));
     slot = -1;
 }
 
@@ -642,10 +643,11 @@ void Scene::Compact() {
     if (m_Iterating > 0) return;
     for (Step s : {FixedUpdateStep, UpdateStep, LateUpdateStep, EveryStep}) {
         RunList& list = m_Lists[s];
-        if (!list.holes) continue;
-        std::erase(list.items, nullptr);
-        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->m_RunSlot[s] = static_cast<int>(i);
-        list.holes = false;
+        if (list.firstHole == RunList::NoHole) continue;
+        const auto from = list.items.begin() + static_cast<std::ptrdiff_t>(list.firstHole);
+        list.items.erase(std::remove(from, list.items.end(), nullptr), list.items.end());
+        for (size_t i = list.firstHole; i < list.items.size(); ++i) list.items[i]->m_RunSlot[s] = static_cast<int>(i);
+        list.firstHole = RunList::NoHole;
     }
 }
 
@@ -817,7 +819,7 @@ void Scene::Clear() {
         for (Component* c : list.items)
             if (c) std::fill(std::begin(c->m_RunSlot), std::end(c->m_RunSlot), -1);
         list.items.clear();
-        list.holes = false;
+        list.firstHole = RunList::NoHole;
     }
     m_Pending.clear();
     m_StartQueue.clear();

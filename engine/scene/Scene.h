@@ -190,10 +190,13 @@ private:
 
     // The components the scene drives, ordered by execution order, then activation: every enabled
     // one (focus and pause), and per repeating step the ones that use it. A component keeps its
-    // place in each list, so leaving one costs no search; the hole it leaves closes up later.
+    // place in each list, so leaving one costs no search; the hole it leaves closes up later, from
+    // the first hole on: what comes before keeps its place (the short-lived come last, so most
+    // closings touch only the list's tail).
     struct RunList {
         std::vector<Component*> items;
-        bool holes = false;
+        size_t firstHole = NoHole;
+        static constexpr size_t NoHole = static_cast<size_t>(-1);
     };
     enum Step { FixedUpdateStep = 0, UpdateStep = 1, LateUpdateStep = 2, EveryStep = 3 };
     static unsigned char IdleBit(Step s);

@@ -135,6 +135,50 @@ TEST_F(SceneListsTest, EachStepCallsWhatAFullPassWouldInTheSameOrderThroughChang
     }
 }
 
+// Several switched off between two frames, in any order: the gaps close, and every one left
+// keeps a place from which it can be taken out again alone.
+TEST_F(SceneListsTest, ComponentsSwitchedOffTogetherLeaveTheRestInOrderAndEachRemovableLater) {
+    struct Case {
+        const char* name;
+        std::vector<int> off; // switched off together, in this order
+    };
+    const Case cases[] = {
+        {"the last, then the first", {7, 0}},
+        {"a late one, then an earlier one", {5, 2}},
+        {"the first alone", {0}},
+        {"every other one, back to front", {6, 4, 2, 0}},
+        {"a run in the middle", {3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Framer*> framers;
+        for (int i = 0; i < 8; ++i)
+            framers.push_back(Add<Framer>(scene().CreateObject("f" + std::to_string(i)), "f" + std::to_string(i), 0));
+        Frames(1);
+        for (int i : c.off) framers[static_cast<size_t>(i)]->SetEnabled(false);
+        auto ran = [&] {
+            Calls().clear();
+            Frames(1);
+            return Calls();
+        };
+        auto expected = [&] {
+            std::vector<std::string> out;
+            for (Framer* f : framers)
+                if (f->enabled()) out.push_back(f->tag + ":Update");
+            return out;
+        };
+        EXPECT_EQ(ran(), expected());
+        // Then the others one by one from the back: a stale place would take out a neighbour.
+        for (size_t i = framers.size(); i-- > 0;) {
+            if (!framers[i]->enabled()) continue;
+            framers[i]->SetEnabled(false);
+            EXPECT_EQ(ran(), expected()) << "after " << framers[i]->tag;
+        }
+        for (Framer* f : framers) scene().Destroy(&f->gameObject());
+        Frames(1);
+    }
+}
+
 namespace {
 // Switches others on and off while the steps run.
 class Toggler : public Framer {

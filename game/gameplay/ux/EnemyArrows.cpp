@@ -123,7 +123,7 @@ void EnemyArrows::PlaceHandler() {
         const Vector2 hi = m_Hi = size * 0.5f - m_InsetUpperRight;
         from = glm::clamp(from, lo, hi);
         const Vector2 seen = size * (0.5f + m_SeenMargin);
-        CollectKeptClear();
+        CollectKeptClear(*rect, size);
         const auto& hidden = m_KeptClear;
         Aircraft* locked = playerInPlay ? player->Target() : nullptr;
         for (const auto& ref : level->EnemyList()) {
@@ -204,19 +204,31 @@ Vector2 EnemyArrows::Inward(Vector2 p) const {
     }
 }
 
-void EnemyArrows::CollectKeptClear() {
+void EnemyArrows::CollectKeptClear(const RectTransform& rect, Vector2 size) {
+    bool same = !m_KeptWatch.Changed() && size == m_KeptSize && m_KeptFrom.size() == m_KeepClear.size();
+    for (size_t i = 0; same && i < m_KeepClear.size(); ++i) {
+        const RectTransform* r = m_KeepClear[i].get();
+        same = r == m_KeptFrom[i].first && (r && r->gameObject().activeInHierarchy()) == m_KeptFrom[i].second;
+    }
+    if (same) return;
     std::vector<std::pair<Vector2, Vector2>>& out = m_KeptClear;
     out.clear();
-    auto* rect = GetComponent<RectTransform>();
-    if (!rect) return;
+    m_KeptFrom.clear();
+    m_KeptChains.clear();
+    m_KeptChains.push_back(&rect.transform());
     for (const auto& keep : m_KeepClear) {
         RectTransform* r = keep.get();
-        if (!r || !r->gameObject().activeInHierarchy()) continue;
+        const bool shown = r && r->gameObject().activeInHierarchy();
+        m_KeptFrom.push_back({r, shown});
+        if (!shown) continue;
+        m_KeptChains.push_back(&r->transform());
         Vector3 corners[4];
         r->GetWorldCorners(corners);
-        Vector2 a = rect->WorldToLocal(corners[0]), b = rect->WorldToLocal(corners[2]);
+        Vector2 a = rect.WorldToLocal(corners[0]), b = rect.WorldToLocal(corners[2]);
         out.push_back({glm::min(a, b), glm::max(a, b)});
     }
+    m_KeptSize = size;
+    m_KeptWatch.Watch(m_KeptChains);
 }
 
 void EnemyArrows::SpreadAlongEdge(Vector2 lo, Vector2 hi) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/ChainWatch.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,14 +98,22 @@ private:
     void SpreadAlongEdge(Vector2 lo, Vector2 hi);
     // The way into the view from the inset edge nearest `p`.
     Vector2 Inward(Vector2 p) const;
-    // Fills m_KeptClear with the kept-clear rectangles shown now, as (min, max) corners in this view's frame.
-    void CollectKeptClear();
+    // Fills m_KeptClear with the kept-clear rectangles shown now, as (min, max) corners in this view's
+    // frame (`rect`, `size` across).
+    void CollectKeptClear(const RectTransform& rect, Vector2 size);
 
     std::vector<Ref<EnemyArrow>> m_Pool;
     std::vector<Shown> m_Shown;
     std::vector<bool> m_Labelled;
     // Per-placement working lists, kept so a frame's placement allocates nothing once warmed up.
     std::vector<std::pair<Vector2, Vector2>> m_KeptClear;
+    // What m_KeptClear was worked out from: the rectangles (each shown or not) and the view's size.
+    // They move only with the layout, so it holds until a pose on the way up from one of them or
+    // from the view is written, the hierarchy changes shape, or one of them comes or goes.
+    std::vector<std::pair<const RectTransform*, bool>> m_KeptFrom;
+    Vector2 m_KeptSize{-1};
+    engine::ChainWatch m_KeptWatch;
+    std::vector<const Transform*> m_KeptChains; // scratch of the watch
     std::vector<std::pair<float, float>> m_Blocked, m_Merged;
     std::vector<std::pair<float, size_t>> m_Order;
     Vector2 m_Lo{0}, m_Hi{0}; // the inset edge of the last placement

@@ -342,6 +342,53 @@ TEST_F(FindingEnemiesTest, ArrowsMakeWayForTheStickWhereverItIsAndForTheFieldEdg
     }
 }
 
+// A button moves with what holds it: the arrows make way for it where it is now, whether the
+// button itself or the row it sits in moved.
+TEST_F(FindingEnemiesTest, ArrowsMakeWayForAButtonWhereverItsRowPutsIt) {
+    MainView* view = Fly(6);
+    ASSERT_NE(view, nullptr);
+    const size_t n = CurrentLevel()->EnemyList().size();
+    ASSERT_GE(n, 3u);
+    EnemyArrows* arrows = Arrows(*view);
+    auto* area = arrows->GetComponent<engine::RectTransform>();
+    engine::GameObject* gun = Child(*view, "Gun");
+    engine::GameObject* row = Child(*view, "FireButtons");
+    ASSERT_NE(gun, nullptr);
+    ASSERT_NE(row, nullptr);
+    auto* button = gun->GetComponent<engine::RectTransform>();
+    auto corners = [&] {
+        engine::Vector3 c[4];
+        button->GetWorldCorners(c);
+        Vector2 a = area->WorldToLocal(c[0]), b = area->WorldToLocal(c[2]);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    };
+    auto fly = [&] {
+        Place(*Player(), {0, 0, 0}, {0, 0, 1});
+        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), Vector3(-220, 0, 10) + Vector3(-3, 0, 4) * float(i), {1, 0, 0});
+        HoldEnemies();
+        Frames(2);
+        return arrows->shown();
+    };
+    for (engine::GameObject* moved : {gun, row}) {
+        SCOPED_TRACE("moved: " + moved->name);
+        auto* rect = moved->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const Vector2 rest = rect->anchoredPosition;
+        const auto before = fly();
+        ASSERT_EQ(before.size(), n);
+        // Over the spot the first arrow took.
+        const auto [lo, hi] = corners();
+        rect->SetAnchoredPosition(rest + before[0].position - (lo + hi) * 0.5f);
+        const auto shown = fly();
+        ASSERT_EQ(shown.size(), n);
+        const auto [a, b] = corners();
+        ASSERT_LT(glm::distance((a + b) * 0.5f, before[0].position), 1.0f) << "the button moved elsewhere";
+        for (const auto& s : shown)
+            EXPECT_GE(glm::distance(s.position, glm::clamp(s.position, a, b)), 42.0f) << "an arrow at " << s.position.x << "," << s.position.y;
+        rect->SetAnchoredPosition(rest);
+    }
+}
+
 // Wherever the enemies are on the screen, what marks them stays clear of the counters at the top,
 // the pause button and the fire buttons: a marker that would reach under one is not drawn and its enemy gets
 // an arrow instead, so every enemy is marked one way, never both.
