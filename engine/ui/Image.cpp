@@ -84,6 +84,38 @@ void Radial(UiMesh& mesh, const Rect& r, const UiRect& uv, float amount, int ori
     }
 }
 
+// The border of an edge-fading sprite as rings of plain colour, each graded from its outer to its
+// inner side, with mitred corners like the image's: a screen-wide rim glow is the largest thing the
+// UI draws, and sampling an image costs a software renderer as much again as filling the pixels.
+// The rings follow the fade's curve closely enough to differ from the image by under one colour
+// step of 255.
+void EdgeFade(UiMesh& mesh, const float (&xs)[4], const float (&ys)[4], Color c) {
+    constexpr int Rings = 8;
+    auto corners = [&](int k, Vector2 (&out)[4]) { // lower-left, lower-right, upper-right, upper-left
+        const float f = static_cast<float>(k) / Rings;
+        const float x0 = xs[0] + f * (xs[1] - xs[0]), x1 = xs[3] - f * (xs[3] - xs[2]);
+        const float y0 = ys[0] + f * (ys[1] - ys[0]), y1 = ys[3] - f * (ys[3] - ys[2]);
+        out[0] = {x0, y0}, out[1] = {x1, y0}, out[2] = {x1, y1}, out[3] = {x0, y1};
+    };
+    auto at = [&](int k) {
+        const float left = 1.0f - static_cast<float>(k) / Rings;
+        return Color{c.r, c.g, c.b, c.a * left * left};
+    };
+    Vector2 outer[4], inner[4];
+    corners(0, outer);
+    for (int k = 0; k < Rings; ++k) {
+        corners(k + 1, inner);
+        const Color a = at(k), b = at(k + 1);
+        for (int side = 0; side < 4; ++side) { // bottom, right, top, left
+            const int next = (side + 1) % 4;
+            const Vector2 p[4] = {outer[side], outer[next], inner[next], inner[side]};
+            const Color colors[4] = {a, a, b, b};
+            mesh.PlainQuad(p, colors);
+        }
+        std::copy(std::begin(inner), std::end(inner), std::begin(outer));
+    }
+}
+
 void Sliced(UiMesh& mesh, const Rect& r, const SpriteImage& s, float ppu, bool fillCenter, Color c) {
     const UiRect& uv = s.region.uv;
     Vector4 b = s.border / (ppu > 0 ? ppu : 1.0f); // left, bottom, right, top in canvas units
@@ -93,6 +125,10 @@ void Sliced(UiMesh& mesh, const Rect& r, const SpriteImage& s, float ppu, bool f
     b.x *= kx, b.z *= kx, b.y *= ky, b.w *= ky;
     const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
     const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
+    if (s.edgeFade) { // its middle is clear, filled or not
+        EdgeFade(mesh, xs, ys, c);
+        return;
+    }
     const float us[4] = {0, s.border.x / s.size.x, 1 - s.border.z / s.size.x, 1};
     const float vs[4] = {0, s.border.y / s.size.y, 1 - s.border.w / s.size.y, 1};
     for (int j = 0; j < 3; ++j) {

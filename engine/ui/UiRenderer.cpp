@@ -25,20 +25,38 @@ void UiMesh::Begin(const Graphic& graphic, float groupAlpha, bool clipped, const
     else m_List.ClearClip();
 }
 
-void UiMesh::ScreenQuad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color color, TextureId texture) {
-    if (color.a <= 0) return;
-    if (m_Clipped) {
-        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-        for (auto& v : p) {
-            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
-            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-        }
-        if (!m_Clip.Overlaps({x0, y0, x1 - x0, y1 - y0})) return;
+bool UiMesh::OutsideClip(const Vector2 (&p)[4]) const {
+    if (!m_Clipped) return false;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& v : p) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
     }
+    return !m_Clip.Overlaps({x0, y0, x1 - x0, y1 - y0});
+}
+
+void UiMesh::ScreenQuad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color color, TextureId texture) {
+    // An alpha that rounds to zero blends to exactly what is there: such a quad (the tail of a
+    // fade) would cost its whole area for nothing.
     UiColor c(color);
+    if (c.a == 0 || OutsideClip(p)) return;
     UiVertex q[4];
     for (int i = 0; i < 4; ++i) q[i] = {p[i], uv[i], c};
     m_List.SetTexture(texture);
+    m_List.AddQuad(q);
+    ++m_Quads;
+}
+
+void UiMesh::PlainQuad(const Vector2 (&p)[4], const Color (&colors)[4]) {
+    UiVertex q[4];
+    bool shows = false;
+    for (int i = 0; i < 4; ++i) {
+        q[i] = {Vector2(m_Matrix * Vector4(p[i], 0, 1)), {0, 0}, UiColor(colors[i])};
+        shows = shows || q[i].color.a != 0;
+    }
+    const Vector2 s[4] = {q[0].position, q[1].position, q[2].position, q[3].position};
+    if (!shows || OutsideClip(s)) return;
+    m_List.SetTexture(0);
     m_List.AddQuad(q);
     ++m_Quads;
 }

@@ -32,12 +32,18 @@ public:
     void Quad(const Vector2 (&position)[4], const Vector2 (&uv)[4], Color color, TextureId texture);
     // An axis-aligned local rectangle showing the image part `uv` (x, y top-left; width, height).
     void Rect(const RectTransform::Rect& r, const UiRect& uv, Color color, TextureId texture);
-    // A quad already in screen pixels (text glyphs placed on whole pixels).
+    // A quad already in screen pixels (text glyphs placed on whole pixels). Left out when its
+    // alpha rounds to nothing.
     void ScreenQuad(const Vector2 (&position)[4], const Vector2 (&uv)[4], Color color, TextureId texture);
+    // A quad of plain colour graded between its corners (local coordinates, as Quad), with no image:
+    // a software renderer fills it at about half the cost of a sampled one.
+    void PlainQuad(const Vector2 (&position)[4], const Color (&colors)[4]);
 
     size_t quadsWritten() const { return m_Quads; }
 
 private:
+    bool OutsideClip(const Vector2 (&screen)[4]) const;
+
     UiDrawList& m_List;
     UiResources& m_Resources;
     Matrix4 m_Matrix{1};

@@ -97,7 +97,9 @@ std::unique_ptr<SpriteImage> UiResources::Builtin(const std::string& path) {
                 float t = std::clamp(1.0f - edge / border, 0.0f, 1.0f);
                 px[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(t * t * 255.0f + 0.5f);
             }
-        return FromPixels(n, n, px, Vector4(border));
+        auto sprite = FromPixels(n, n, px, Vector4(border));
+        sprite->edgeFade = true;
+        return sprite;
     }
     if (path == "UI/Arrow") {
         // Points along +x with a notch at the back; symmetric top to bottom, so it reads the same

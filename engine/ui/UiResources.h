@@ -21,6 +21,10 @@ struct SpriteImage {
     Vector2 size{0, 0};
     Vector4 border{0, 0, 0, 0};
     std::vector<UiRect> visibleParts{{0, 0, 1, 1}};
+    // White, opaque at the image's edge and fading to clear at the border's inner side, with the
+    // square of the distance left (the nearer edge counts): a sliced draw can make it of plain
+    // graded colour instead of sampling it.
+    bool edgeFade = false;
 };
 
 // A glyph placed in the atlas.

@@ -41,8 +41,9 @@ private:
     void End();
     GLuint TextureFor(TextureId id);
 
-    GlProgram m_Program;
-    GLint m_Screen, m_Texture;
+    GlProgram m_Program, m_Plain; // batches with an image, and of plain colour
+    GLint m_Screen, m_Texture, m_PlainScreen;
+    bool m_PlainInUse = false;
     GLuint m_Vao = 0, m_Buffer = 0, m_White = 0;
     size_t m_Capacity = 0;
     std::unordered_map<TextureId, GpuTexture> m_Textures;

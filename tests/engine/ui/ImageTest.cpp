@@ -157,3 +157,51 @@ TEST_F(ImageTest, ALargeRingIsDrawnByItsVisiblePartsAndASmallOneAsOneQuad) {
         else EXPECT_EQ(v.size(), 6u);
     }
 }
+
+TEST_F(ImageTest, AnEdgeFadeIsDrawnInPlainColourFromOpaqueAtTheRimToClearInside) {
+    MakeImage({{"sprite", "UI/Vignette"}, {"imageType", 1}, {"fillCenter", false}, {"color", {1, 0, 0, 0.5}}});
+    Frames(1);
+    const SpriteImage* s = UiResources::Current().GetSprite("UI/Vignette");
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->edgeFade);
+    ASSERT_FALSE(DrawList().Batches().empty());
+    for (const UiBatch& b : DrawList().Batches()) EXPECT_EQ(b.texture, 0u) << "no image is sampled";
+    // The picture spans 340..740 x 760..1160; the fade reaches the border's width in.
+    const float rim = s->border.x, x0 = 340, x1 = 740;
+    int outer = 0, inner = 0;
+    for (const UiVertex& v : DrawList().Vertices()) {
+        EXPECT_EQ(v.color.r, 255);
+        EXPECT_EQ(v.color.g, 0);
+        const float edge = std::min({v.position.x - x0, x1 - v.position.x, v.position.y - 760, 1160 - v.position.y});
+        ASSERT_GE(edge, -1e-3f);
+        ASSERT_LE(edge, rim + 1e-3f) << "the clear middle is left undrawn";
+        const float left = 1 - edge / rim;
+        EXPECT_NEAR(v.color.a, 127.5f * left * left, 1.0f) << "at " << edge << " units in";
+        outer += edge < 1e-3f;
+        inner += edge > rim - 1e-3f;
+    }
+    EXPECT_GT(outer, 0);
+    EXPECT_GT(inner, 0);
+    EXPECT_NEAR(DrawnArea(), 400.0f * 400.0f - (400 - 2 * rim) * (400 - 2 * rim), 1.0f)
+        << "the rim's frame exactly, with no overlap";
+}
+
+TEST_F(ImageTest, AnImageWhoseAlphaRoundsToNothingIsLeftOut) {
+    struct Case {
+        const char* what;
+        float alpha;
+        bool drawn;
+    };
+    const Case cases[] = {{"the tail of a fade", 0.0015f, false}, {"one colour step", 1.0f / 255, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        for (json fields : {json{{"color", {1, 1, 1, c.alpha}}},
+                            json{{"sprite", "UI/Vignette"}, {"imageType", 1}, {"color", {1, 1, 1, c.alpha}}}}) {
+            MakeImage(fields);
+            Frames(1);
+            EXPECT_EQ(DrawList().Vertices().empty(), !c.drawn) << fields.dump();
+            scene().Clear();
+        }
+    }
+}

@@ -586,3 +586,59 @@ TEST_F(GlSpriteTest, ASpriteDrawnByItsVisiblePartsLooksTheSameAsOneWholeQuad) {
         Frame();
     }
 }
+
+TEST_F(GlSpriteTest, AnEdgeFadeInPlainColourLooksLikeTheSampledImage) {
+    using testing_support::UiNode;
+    using testing_support::UiRoot;
+    json glow = UiNode("Glow", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                       json::array({{{"type", "Image"},
+                                     {"sprite", "UI/Vignette"},
+                                     {"imageType", 1},
+                                     {"fillCenter", false},
+                                     {"pixelsPerUnitMultiplier", 0.5},
+                                     {"color", {0.9, 0.1, 0.1, 0.8}}}}));
+    LoadObjects({CameraObject({{"backgroundColor", {0.1, 0.3, 0.8, 1}}}), UiRoot(json::array({glow}))});
+    const std::vector<uint8_t> plain = Frame();
+    for (const UiBatch& b : engine().uiDrawList().Batches()) ASSERT_EQ(b.texture, 0u);
+    // The same glow sampled from its image, as nine slices.
+    auto* s = const_cast<SpriteImage*>(UiResources::Current().GetSprite("UI/Vignette"));
+    ASSERT_NE(s, nullptr);
+    s->edgeFade = false;
+    const std::vector<uint8_t> sampled = Frame();
+    s->edgeFade = true;
+    for (const UiBatch& b : engine().uiDrawList().Batches()) ASSERT_NE(b.texture, 0u);
+    ASSERT_EQ(plain.size(), sampled.size());
+    int worst = 0, tinted = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        worst = std::max(worst, std::abs(int(plain[i]) - int(sampled[i])));
+        tinted += i % 4 == 0 && plain[i] > 100;
+    }
+    EXPECT_LE(worst, 3) << "the rings follow the image's fade";
+    EXPECT_GT(tinted, 1000) << "the glow is on screen";
+    EXPECT_LT(Brightness(AtFraction(0.5f, 0.5f)), 0.1f * 255 + 0.3f * 255 + 0.8f * 255 + 6) << "the middle stays clear";
+}
+
+TEST_F(GlRendererTest, PlainAndImageBatchesTakeTurnsEachDrawnItsOwnWay) {
+    LoadObjects({CameraObject({{"backgroundColor", {0, 0, 0, 1}}})});
+    UiDrawList& ui = engine().uiDrawList();
+    TextureId red = engine().textures().Create(1, 1, {255, 0, 0, 255});
+    const float w = static_cast<float>(Window().width), h = static_cast<float>(Window().height);
+    ui.SetTexture(red);
+    ui.AddQuad({0, 0, w / 3, h}, UiColor());
+    // Plain colour graded from black on the left to green on the right.
+    ui.SetTexture(0);
+    const UiColor black(0, 0, 0), green(0, 255, 0);
+    const UiVertex q[4] = {{{w / 3, 0}, {0, 0}, black}, {{2 * w / 3, 0}, {0, 0}, green},
+                           {{2 * w / 3, h}, {0, 0}, green}, {{w / 3, h}, {0, 0}, black}};
+    ui.AddQuad(q);
+    ui.SetTexture(red);
+    ui.AddQuad({2 * w / 3, 0, w / 3, h}, UiColor(255, 255, 255, 128));
+    Redraw();
+    EXPECT_EQ(backend->renderer().stats().uiBatches, 3);
+    EXPECT_TRUE(IsRed(AtFraction(1.0f / 6, 0.5f)));
+    EXPECT_NEAR(AtFraction(5.0f / 6, 0.5f).r, 128, 2) << "the image again, half see-through";
+    const Rgb nearLeft = AtFraction(0.36f, 0.5f), nearRight = AtFraction(0.64f, 0.5f);
+    EXPECT_LT(nearLeft.g, 40);
+    EXPECT_GT(nearRight.g, 215);
+    EXPECT_EQ(nearLeft.r + nearRight.r, 0) << "the plain batch does not sample the image left bound";
+}
