@@ -35,6 +35,25 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     return ok;
 }
 
+bool CanvasGroup::Chain::AllowsInteraction(const GameObject& object) const {
+    if (m_Of != &object || m_Edits != GameObject::StructureEdits()) {
+        m_Groups.clear();
+        for (const GameObject* g = &object; g; g = g->Parent())
+            for (auto& c : g->Components())
+                if (auto* group = TypeCast<const CanvasGroup>(c.get())) m_Groups.push_back(group);
+        m_Of = &object;
+        m_Edits = GameObject::StructureEdits();
+    }
+    // As ForGroups visits them.
+    bool ok = true;
+    for (const CanvasGroup* group : m_Groups) {
+        if (!group->enabled()) continue;
+        ok = group->interactable;
+        if (!ok || group->ignoreParentGroups) break;
+    }
+    return ok;
+}
+
 bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
     bool ok = true;
     ForGroups(object, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts; });

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/assets/Reflect.h"
@@ -71,6 +72,13 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
     // waiting to be put back, which a placement of all below does at once.
     if (LayoutPass::AnyDisplaced()) Refresh();
     else if (!IsCanvasRoot()) PlaceIn(ParentRect());
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p, const Rect& parentRect) {
+    assert(parentRect == ParentRect());
+    anchoredPosition = p;
+    if (LayoutPass::AnyDisplaced()) RefreshWithin(parentRect);
+    else if (!IsCanvasRoot()) PlaceIn(parentRect);
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {

@@ -51,6 +51,11 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     void SetAnchoredPosition(Vector2 p);
+    // The same with the parent's rectangle (what ParentRect() answers) already at hand, for
+    // placing many children of one parent each frame.
+    void SetAnchoredPosition(Vector2 p, const Rect& parentRect);
+    // Its rectangle (rect()) were its parent's `parentRect`.
+    Rect RectIn(const Rect& parentRect) const;
     void SetSizeDelta(Vector2 s);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 p);
@@ -119,8 +124,6 @@ private:
     // Its rectangle when it is a root canvas's: the screen in canvas units.
     Rect CanvasRect() const;
     Rect ParentRect(const Links& l) const;
-    // Its rectangle inside a parent rectangle `p`.
-    Rect RectIn(const Rect& p) const;
     // Places the transform at the pivot inside the parent rectangle `p`.
     void PlaceIn(const Rect& p);
     void RefreshWithin(const Rect& parent);

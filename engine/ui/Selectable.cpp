@@ -16,7 +16,7 @@ struct AnyClick {
 
 Event<Selectable&>& Selectable::OnAnyClick() { return Engine::Current().Module<AnyClick>().event; }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const { return interactable && m_Groups.AllowsInteraction(gameObject()); }
 
 void Selectable::Awake() {
     if (!targetGraphic.IsSet()) targetGraphic = Ref<Graphic>(gameObject().GetComponent<Graphic>());

@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
 
+    // Moving a control under other groups changes whether it may be used.
+    bool ShapesHierarchyLookups() const override { return true; }
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -46,6 +49,7 @@ protected:
     void ApplyTint();
 
 private:
+    CanvasGroup::Chain m_Groups;
     bool m_Pressed = false;
     bool m_Hovered = false;
 };

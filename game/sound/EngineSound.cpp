@@ -22,23 +22,33 @@ uint32_t NextSeed() {
 }
 } // namespace
 
-EngineSound::Mix EngineSound::Wanted() const {
+EngineSound::Mix EngineSound::Wanted() const { return Wanted(false); }
+
+EngineSound::Mix EngineSound::Wanted(bool audibleOnly) const {
     Mix mix;
     auto* aircraft = GetComponent<Aircraft>();
     if (!aircraft || aircraft->IsDisposed() || !aircraft->isMoved() || !isActiveAndEnabled()) return mix;
     if (engine::Engine::Current().IsGamePaused()) return mix;
+    const bool player = engine::TypeCast<PlayerCombatAircraft>(aircraft) != nullptr;
+    // An enemy fades out with its distance from the listener.
+    engine::AudioListener* listener = player ? nullptr : engine::AudioListener::Current();
+    const bool heardByDistance = listener && enemyRange > 0;
+    float near = 0;
+    if (heardByDistance) {
+        const float distance = glm::distance(listener->transform().position(), transform().position());
+        near = math::Clamp01(1.0f - distance / enemyRange);
+        // Out of earshot it would come out silent: the rest is not worked out for nothing.
+        if (audibleOnly && near == 0) return mix;
+    }
     const float speed = math::Clamp(aircraft->GetSpeed() / HomeSpeed, 0.5f, 1.8f);
     const float turn = math::Clamp01(std::abs(aircraft->ModelRoll()) / 45.0f);
     mix.pitch = HomePitch * std::sqrt(speed) * (1.0f + 0.18f * turn);
     mix.loudness = math::Clamp01(0.6f + 0.15f * (speed - 1.0f) + 0.3f * turn);
-    if (engine::TypeCast<PlayerCombatAircraft>(aircraft)) {
+    if (player) {
         mix.volume = volume;
         return mix;
     }
-    engine::AudioListener* listener = engine::AudioListener::Current();
-    if (!listener || enemyRange <= 0) return mix;
-    const float distance = glm::distance(listener->transform().position(), transform().position());
-    const float near = math::Clamp01(1.0f - distance / enemyRange);
+    if (!heardByDistance) return mix;
     mix.volume = enemyVolume * near * near;
     mix.pan = listener->PanOf(transform().position());
     // An enemy sounds a little higher, so the player's own engine stays the one underneath.
@@ -47,7 +57,7 @@ EngineSound::Mix EngineSound::Wanted() const {
 }
 
 void EngineSound::LateUpdate() {
-    const Mix mix = Wanted();
+    const Mix mix = Wanted(true);
     if (mix.volume <= 0.002f) {
         Silence();
         return;

@@ -42,6 +42,8 @@ public:
     void Reflect(engine::Reflector& r) override;
 
 private:
+    // `audibleOnly`: an enemy out of earshot comes back silent at once, pitch and loudness left at 0.
+    Mix Wanted(bool audibleOnly) const;
     void Silence();
 
     std::shared_ptr<EngineTone> m_Tone;

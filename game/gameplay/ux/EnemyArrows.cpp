@@ -168,6 +168,9 @@ void EnemyArrows::PlaceHandler() {
         m_Labelled[i] = measured && !crowded;
     }
     SpreadAlongEdge(m_Lo, m_Hi);
+    // The arrows hang in this view's rectangle and their labels in the arrows' own: worked out once.
+    auto* area = GetComponent<RectTransform>();
+    const RectTransform::Rect areaRect = area && !m_Shown.empty() ? area->rect() : RectTransform::Rect{};
     for (size_t i = 0; i < std::max(m_Shown.size(), m_Pool.size()); ++i) {
         if (i >= m_Shown.size()) {
             if (EnemyArrow* unused = m_Pool[i].get()) unused->gameObject().SetActive(false);
@@ -177,7 +180,10 @@ void EnemyArrows::PlaceHandler() {
         if (!arrow) break;
         const Shown& s = m_Shown[i];
         arrow->gameObject().SetActive(true);
-        if (auto* r = arrow->GetComponent<RectTransform>()) r->SetAnchoredPosition(s.position);
+        auto* r = arrow->GetComponent<RectTransform>();
+        const bool inArea = r && area && arrow->transform().parent() == &area->transform();
+        if (inArea) r->SetAnchoredPosition(s.position, areaRect);
+        else if (r) r->SetAnchoredPosition(s.position);
         arrow->transform().SetLocalScale(Vector3(s.locked ? m_LockedScale : 1.0f));
         if (Image* head = arrow->m_Head.get()) {
             head->transform().SetLocalEulerAngles({0, 0, s.angle});
@@ -189,7 +195,11 @@ void EnemyArrows::PlaceHandler() {
             label->color = s.locked ? m_LockedColor : m_Color;
             // Straight in from the edge the arrow sits on, so along the edge it reaches no further
             // than the arrow's own keep-clear radius; farther out sideways, as the digits run so.
-            if (auto* lr = label->GetComponent<RectTransform>()) lr->SetAnchoredPosition(Inward(s.position) * Vector2{88, 66});
+            if (auto* lr = label->GetComponent<RectTransform>()) {
+                const Vector2 at = Inward(s.position) * Vector2{88, 66};
+                if (inArea && label->transform().parent() == &arrow->transform()) lr->SetAnchoredPosition(at, r->RectIn(areaRect));
+                else lr->SetAnchoredPosition(at);
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/ui/AnimationController.h"
@@ -45,6 +46,63 @@ protected:
 };
 
 } // namespace
+
+// A control asks every frame whether the groups above it let it be used: whatever changes above it
+// between two asks, the second answer is the one for the hierarchy as it is now.
+TEST_F(ControlsTest, AControlIsUsableAsTheGroupsAboveItAllowNowWhateverChanged) {
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+        bool usable;
+    };
+    auto group = [this](const char* name) { return Find(name)->GetComponent<CanvasGroup>(); };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"its panel locked", [&] { group("Panel")->interactable = false; }, false},
+        {"a locking group added above the panel",
+         [this] { Find("Outer")->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"moved under a locked box",
+         [this] { Find("Button")->transform().SetParent(&Find("Locked")->transform()); }, false},
+        {"the panel moved under a locked box",
+         [this] { Find("Panel")->transform().SetParent(&Find("Locked")->transform()); }, false},
+        {"a group of its own that ignores those above, over a locked panel",
+         [&] {
+             group("Panel")->interactable = false;
+             Find("Button")->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+         },
+         true},
+    };
+    const Case unlocks[] = {
+        {"the locked panel's group switched off",
+         [&] { group("Panel")->SetEnabled(false); }, true},
+        {"the locked panel's group destroyed",
+         [&] {
+             scene().Destroy(group("Panel"));
+             Frames(1);
+         },
+         true},
+    };
+    auto run = [&](const Case& c, bool lockFirst) {
+        SCOPED_TRACE(c.change);
+        json button = UiNode("Button", {{"sizeDelta", {200, 100}}}, json::array({{{"type", "Image"}}, {{"type", "Button"}}}));
+        json panel = UiNode("Panel", {{"sizeDelta", {600, 600}}}, json::array({{{"type", "CanvasGroup"}}}), json::array({button}));
+        json outer = UiNode("Outer", {{"sizeDelta", {800, 800}}}, json::array(), json::array({panel}));
+        json locked = UiNode("Locked", {{"sizeDelta", {100, 100}}},
+                             json::array({{{"type", "CanvasGroup"}, {"interactable", false}}}));
+        std::vector<GameObject*> roots = LoadObjects(UiRoot(json::array({outer, locked})));
+        Frames(1);
+        if (lockFirst) group("Panel")->interactable = false;
+        auto* control = Find("Button")->GetComponent<Selectable>();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->IsInteractable(), !lockFirst) << "before";
+        c.act();
+        EXPECT_EQ(control->IsInteractable(), c.usable) << "after";
+        for (GameObject* g : roots) scene().Destroy(g);
+        Frames(1);
+    };
+    for (const Case& c : cases) run(c, false);
+    for (const Case& c : unlocks) run(c, true);
+}
 
 TEST_F(ControlsTest, AToggleGroupKeepsOneTabOnAndReportsBothChanges) {
     Tabs(false);

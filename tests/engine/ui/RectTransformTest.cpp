@@ -164,3 +164,36 @@ TEST_F(RectTransformTest, ARectangleReadAgainAfterTheHierarchyChangesFollowsTheC
         EXPECT_EQ(rect->size(), c.size);
     }
 }
+
+// Placing many children of one parent, the parent's rectangle is worked out once and handed in:
+// each lands where a plain placement puts it, and a child moved by something else below it is
+// put back as a plain placement puts it back.
+TEST_F(RectTransformTest, APlacementGivenItsParentsRectangleLandsWhereAPlainOneDoes) {
+    for (bool displaced : {false, true}) {
+        SCOPED_TRACE(displaced ? "a part below moved by something else" : "nothing else moved");
+        Restart();
+        json part = UiNode("Part", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"anchoredPosition", {-5, -5}}, {"sizeDelta", {10, 10}}});
+        auto box = [&](const char* name) {
+            return UiNode(name, {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}}, {"sizeDelta", {80, 40}}},
+                          json::array(), json::array({part}));
+        };
+        json panel = UiNode("Panel", {{"anchorMin", {0.25f, 0.25f}}, {"anchorMax", {0.75f, 0.5f}}, {"sizeDelta", {-20, 0}}},
+                            json::array(), json::array({box("Plain"), box("Given")}));
+        LoadObjects(UiRoot(json::array({panel})));
+        Frames(1);
+        auto* plain = Find("Plain")->GetComponent<RectTransform>();
+        auto* given = Find("Given")->GetComponent<RectTransform>();
+        if (displaced)
+            for (auto* b : {plain, given}) b->transform().GetChild(0).SetLocalPosition({300, 300, 0});
+        plain->SetAnchoredPosition({37, 12});
+        given->SetAnchoredPosition({37, 12}, given->ParentRect());
+        EXPECT_EQ(given->transform().localPosition(), plain->transform().localPosition());
+        EXPECT_EQ(given->WorldRect(), plain->WorldRect());
+        const Vector3 plainPart = plain->transform().GetChild(0).localPosition();
+        EXPECT_EQ(given->transform().GetChild(0).localPosition(), plainPart);
+        if (displaced) {
+            EXPECT_NE(plainPart, Vector3(300, 300, 0)) << "the part is put back";
+        }
+        EXPECT_EQ(given->RectIn(given->ParentRect()), given->rect());
+    }
+}
