@@ -28,12 +28,36 @@ void Part(UiMesh& mesh, const Rect& r, const UiRect& uv, float x0, float y0, flo
     mesh.Quad(p, t, c, tex);
 }
 
+// The same part in the plain colour `plain` (an image texel) times `c`, with no image.
+void PlainPart(UiMesh& mesh, const Rect& r, float x0, float y0, float x1, float y1, Color c, UiColor plain) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const Vector2 p[4] = {{r.x + x0 * r.width, r.y + y0 * r.height},
+                          {r.x + x1 * r.width, r.y + y0 * r.height},
+                          {r.x + x1 * r.width, r.y + y1 * r.height},
+                          {r.x + x0 * r.width, r.y + y1 * r.height}};
+    const Color k{c.r * plain.r / 255.0f, c.g * plain.g / 255.0f, c.b * plain.b / 255.0f, c.a * plain.a / 255.0f};
+    const Color colors[4] = {k, k, k, k};
+    mesh.PlainQuad(p, colors);
+}
+
 // Below this many screen pixels a sprite is drawn as one quad: splitting a small one saves little.
 constexpr float SplitArea = 64.0f * 64.0f;
+
+// Below this many screen pixels of one plain colour a sprite samples them too: a draw of their own
+// would cost more than it saves.
+constexpr float PlainArea = 96.0f * 96.0f;
 
 float ScreenArea(const UiMesh& mesh, const Rect& r) {
     const Matrix4& m = mesh.matrix();
     return r.width * glm::length(Vector3(m[0])) * r.height * glm::length(Vector3(m[1]));
+}
+
+float PartsArea(const std::vector<UiRect>& parts, float x0, float y0, float x1, float y1) {
+    float a = 0;
+    for (const UiRect& p : parts)
+        a += std::max(0.0f, std::min(x1, p.x + p.width) - std::max(x0, p.x)) *
+             std::max(0.0f, std::min(y1, p.y + p.height) - std::max(y0, p.y));
+    return a;
 }
 
 // The part [x0, x1] x [y0, y1] (fractions, y up) of the rectangle showing the same part of the
@@ -45,7 +69,19 @@ void Shown(UiMesh& mesh, const Rect& r, const SpriteImage* s, const AtlasRegion&
         Part(mesh, r, region.uv, x0, y0, x1, y1, c, region.texture);
         return;
     }
-    for (const UiRect& p : s->visibleParts)
+    // Sampling an image costs a software renderer as much again as filling its pixels: where the
+    // image is one colour, that colour is drawn instead.
+    const float area = ScreenArea(mesh, r);
+    if (PartsArea(s->plainParts, x0, y0, x1, y1) * area < PlainArea) {
+        for (const UiRect& p : s->visibleParts)
+            Part(mesh, r, region.uv, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
+                 std::min(y1, p.y + p.height), c, region.texture);
+        return;
+    }
+    for (const UiRect& p : s->plainParts)
+        PlainPart(mesh, r, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
+                  std::min(y1, p.y + p.height), c, s->plainColor);
+    for (const UiRect& p : s->sampledParts)
         Part(mesh, r, region.uv, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
              std::min(y1, p.y + p.height), c, region.texture);
 }
@@ -136,6 +172,15 @@ void Sliced(UiMesh& mesh, const Rect& r, const SpriteImage& s, float ppu, bool f
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             const Vector2 p[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+            if (i == 1 && j == 1 && s.plainCentre &&
+                ScreenArea(mesh, {xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}) >= PlainArea) {
+                // A panel's large middle, without sampling.
+                const UiColor& m = s.centreColor;
+                const Color k{c.r * m.r / 255.0f, c.g * m.g / 255.0f, c.b * m.b / 255.0f, c.a * m.a / 255.0f};
+                const Color colors[4] = {k, k, k, k};
+                mesh.PlainQuad(p, colors);
+                continue;
+            }
             const Vector2 t[4] = {UvAt(uv, us[i], vs[j]), UvAt(uv, us[i + 1], vs[j]), UvAt(uv, us[i + 1], vs[j + 1]),
                                   UvAt(uv, us[i], vs[j + 1])};
             mesh.Quad(p, t, c, s.region.texture);

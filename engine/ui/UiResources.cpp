@@ -58,6 +58,15 @@ std::unique_ptr<SpriteImage> UiResources::FromPixels(int w, int h, const std::ve
     s->size = {static_cast<float>(w), static_cast<float>(h)};
     s->border = border;
     s->visibleParts = VisibleParts(w, h, rgba.data());
+    SplitImageParts split = SplitParts(w, h, rgba.data());
+    s->sampledParts = std::move(split.sampled);
+    s->plainParts = std::move(split.plain);
+    s->plainColor = split.color;
+    if (border != Vector4(0)) {
+        const int left = static_cast<int>(border.x), bottom = static_cast<int>(border.y);
+        const int right = static_cast<int>(border.z), top = static_cast<int>(border.w);
+        s->plainCentre = PlainBlock(w, h, rgba.data(), left - 1, top - 1, w - right + 1, h - bottom + 1, s->centreColor);
+    }
     return s;
 }
 

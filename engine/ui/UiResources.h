@@ -21,6 +21,13 @@ struct SpriteImage {
     Vector2 size{0, 0};
     Vector4 border{0, 0, 0, 0};
     std::vector<UiRect> visibleParts{{0, 0, 1, 1}};
+    // The visible parts told apart (see SplitParts): where the image is one plain colour, drawn as
+    // quads of that colour without sampling it, and the rest.
+    std::vector<UiRect> plainParts, sampledParts{{0, 0, 1, 1}};
+    UiColor plainColor;
+    // Sliced: the middle between the borders (and the texel around it) is one plain colour.
+    bool plainCentre = false;
+    UiColor centreColor;
     // White, opaque at the image's edge and fading to clear at the border's inner side, with the
     // square of the distance left (the nearer edge counts): a sliced draw can make it of plain
     // graded colour instead of sampling it.

@@ -15,4 +15,17 @@ namespace engine {
 // parts; one without a clear cell is a single part.
 std::vector<UiRect> VisibleParts(int width, int height, const uint8_t* rgba);
 
+// The same parts told apart by how they can be drawn: `plain` where every texel filtering reaches
+// is one colour (`color`, that of the first such cell), so a quad of that colour shows exactly what
+// sampling would at a fraction of the cost; `sampled` the rest. Together they are VisibleParts.
+struct SplitImageParts {
+    std::vector<UiRect> sampled, plain;
+    UiColor color;
+};
+SplitImageParts SplitParts(int width, int height, const uint8_t* rgba);
+
+// Whether every texel of the block [x0, x1) x [y0, y1) (rows from the top, clamped to the image)
+// has the same RGBA, written to `color`; false for an empty block.
+bool PlainBlock(int width, int height, const uint8_t* rgba, int x0, int y0, int x1, int y1, UiColor& color);
+
 } // namespace engine

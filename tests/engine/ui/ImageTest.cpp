@@ -94,7 +94,7 @@ TEST_F(ImageTest, AHorizontalFillShowsTheSamePartOfTheSprite) {
     }
     EXPECT_NEAR(maxX, 340 + 0.3f * 400, 1e-3f);
     EXPECT_NEAR(maxU, sprite->region.uv.x + 0.3f * sprite->region.uv.width, 1e-6f);
-    EXPECT_EQ(DrawList().Batches().front().texture, sprite->region.texture);
+    EXPECT_EQ(DrawList().Batches().back().texture, sprite->region.texture) << "its edge sampled from the sprite";
     image->SetFillAmount(2); // clamped
     EXPECT_FLOAT_EQ(image->fillAmount, 1);
 }

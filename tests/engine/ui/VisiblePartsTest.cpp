@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -96,4 +97,40 @@ TEST(VisiblePartsTest, AnOpaquePictureIsOnePartAndAClearOneHasNone) {
     Picture clear = Make(50, 30, [](int, int) { return uint8_t(0); });
     EXPECT_TRUE(VisibleParts(clear.width, clear.height, clear.rgba.data()).empty());
     EXPECT_TRUE(VisibleParts(0, 0, nullptr).empty());
+}
+
+TEST(VisiblePartsTest, PlainPartsHoldOnlyTheirColourAndWithTheSampledOnesCoverWhatShows) {
+    const int n = 128;
+    // A white disc with a soft rim and a red spot off its middle: the spot is plain too, in
+    // another colour, so it is sampled.
+    Picture p = Make(n, n, [&](int x, int y) {
+        float r = std::hypot(x + 0.5f - n * 0.5f, y + 0.5f - n * 0.5f);
+        return static_cast<uint8_t>(std::clamp((n * 0.5f - 1 - r) * 255.0f, 0.0f, 255.0f));
+    });
+    for (int y = 20; y < 40; ++y)
+        for (int x = 56; x < 72; ++x) p.rgba[(static_cast<size_t>(y) * n + x) * 4 + 1] = 0;
+    const SplitImageParts split = SplitParts(n, n, p.rgba.data());
+    EXPECT_EQ(split.color.r, 255);
+    EXPECT_EQ(split.color.g, 255);
+    EXPECT_EQ(split.color.a, 255);
+    EXPECT_GT(Area(split.plain), 0.4f) << "most of the disc is plain white";
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool plain = Covered(split.plain, p, x, y), sampled = Covered(split.sampled, p, x, y);
+            ASSERT_FALSE(plain && sampled) << x << "," << y;
+            if (p.Alpha(x, y) != 0) {
+                ASSERT_TRUE(plain || sampled) << "a texel that shows is left out at " << x << "," << y;
+            }
+            // Filtering inside a plain part reaches one texel beyond it: all of that is the colour.
+            if (!plain) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = std::clamp(x + dx, 0, n - 1), sy = std::clamp(y + dy, 0, n - 1);
+                    const uint8_t* t = &p.rgba[(static_cast<size_t>(sy) * n + sx) * 4];
+                    ASSERT_TRUE(t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255)
+                        << "a plain part at " << x << "," << y << " reaches another colour";
+                }
+        }
+    EXPECT_NEAR(Area(split.plain) + Area(split.sampled), Area(VisibleParts(n, n, p.rgba.data())), 1e-4f);
+    EXPECT_TRUE(SplitParts(0, 0, nullptr).plain.empty());
 }

@@ -642,3 +642,46 @@ TEST_F(GlRendererTest, PlainAndImageBatchesTakeTurnsEachDrawnItsOwnWay) {
     EXPECT_GT(nearRight.g, 215);
     EXPECT_EQ(nearLeft.r + nearRight.r, 0) << "the plain batch does not sample the image left bound";
 }
+
+TEST_F(GlSpriteTest, WhereASpriteIsOnePlainColourItIsDrawnSoAndLooksTheSameAsSampled) {
+    using testing_support::UiNode;
+    using testing_support::UiRoot;
+    struct Case {
+        const char* sprite;
+        json image;
+    };
+    const Case cases[] = {{"UI/Circle", {{"type", "Image"}, {"sprite", "UI/Circle"}}},
+                          {"UI/Rounded", {{"type", "Image"}, {"sprite", "UI/Rounded"}, {"imageType", 1}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        json image = c.image;
+        image["color"] = {1, 0.8, 0.2, 0.9};
+        json node = UiNode("Picture", {{"anchorMin", {0.1, 0.1}}, {"anchorMax", {0.9, 0.9}}, {"sizeDelta", {0, 0}}},
+                           json::array({image}));
+        auto objects = LoadObjects({CameraObject({{"backgroundColor", {0.1, 0.3, 0.8, 1}}}), UiRoot(json::array({node}))});
+        const std::vector<uint8_t> plain = Frame();
+        const auto& batches = engine().uiDrawList().Batches();
+        ASSERT_TRUE(std::any_of(batches.begin(), batches.end(), [](const UiBatch& b) { return b.texture == 0; }))
+            << "part of it drawn in plain colour";
+        // The same sprite with every part sampled.
+        auto* s = const_cast<SpriteImage*>(UiResources::Current().GetSprite(c.sprite));
+        ASSERT_NE(s, nullptr);
+        const SpriteImage kept = *s;
+        s->plainParts.clear();
+        s->sampledParts = s->visibleParts;
+        s->plainCentre = false;
+        const std::vector<uint8_t> sampled = Frame();
+        *s = kept;
+        for (const UiBatch& b : engine().uiDrawList().Batches()) ASSERT_NE(b.texture, 0u);
+        ASSERT_EQ(plain.size(), sampled.size());
+        int worst = 0, lit = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            worst = std::max(worst, std::abs(int(plain[i]) - int(sampled[i])));
+            lit += i % 4 == 0 && plain[i] > 150;
+        }
+        EXPECT_LE(worst, 1) << "a plain part shows a colour of its own, or parts overlap or leave gaps";
+        EXPECT_GT(lit, 2000) << "the sprite is on screen";
+        for (auto* o : objects) engine::Destroy(o);
+        Frame();
+    }
+}
