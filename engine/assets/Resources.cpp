@@ -78,6 +78,11 @@ Object* Resources::TryLoad(const std::string& path) {
     }
 }
 
+Object* Resources::Loaded(const std::string& path) const {
+    auto it = m_Loaded.find(path);
+    return it == m_Loaded.end() ? nullptr : it->second.get();
+}
+
 Object* Resources::Load(const std::string& path) {
     if (auto it = m_Loaded.find(path); it != m_Loaded.end()) return it->second.get();
     if (auto it = m_Failed.find(path); it != m_Failed.end()) throw AssetError(it->second);

@@ -45,6 +45,9 @@ public:
     Object* Load(const std::string& path);
     GameObject* TryLoadTemplate(const std::string& path) { return dynamic_cast<GameObject*>(TryLoad(path)); }
     template <class T> T* TryLoadAsset(const std::string& path) { return dynamic_cast<T*>(TryLoad(path)); }
+    // What is already loaded at `path`, without reading anything; none when it has not been loaded
+    // (yet) or could not be.
+    Object* Loaded(const std::string& path) const;
 
     // Builds the root objects of assets/scenes/<name>.json, not yet in any scene.
     std::vector<std::unique_ptr<GameObject>> BuildScene(const std::string& name);

@@ -209,6 +209,11 @@ std::vector<std::string> GameDataValidator::Run(const IStorageAccessible& storag
     std::vector<std::string> errors;
     engine::Resources& resources = engine::Engine::Current().resources();
     for (const std::string& path : resources.List()) {
+        // What is loaded already (the whole scene is, by now) is judged by what it is, unread.
+        if (engine::Object* loaded = resources.Loaded(path)) {
+            if (auto* enemy = dynamic_cast<EnemyData*>(loaded)) input.enemies.push_back(enemy);
+            continue;
+        }
         // Only files that name the class are parsed; everything else is left to its own loader.
         auto text = engine::files::ReadText(resources.FileOf(path));
         if (!text || text->find("\"EnemyData\"") == std::string::npos) continue;

@@ -29,6 +29,18 @@ TEST_F(ResourcesTest, LoadsATemplateWithComponentsChildrenAndPose) {
     EXPECT_EQ(engine().resources().TryLoadTemplate("Test/Box"), t);
 }
 
+TEST_F(ResourcesTest, WhatIsLoadedIsFoundWithoutLoadingAnything) {
+    Resources& resources = engine().resources();
+    EXPECT_EQ(resources.Loaded("Test/Box"), nullptr); // not loaded yet, and looking does not load it
+    Object* box = resources.TryLoad("Test/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(resources.Loaded("Test/Box"), box);
+    LogCapture log;
+    EXPECT_EQ(resources.TryLoad("Test/Missing"), nullptr);
+    EXPECT_EQ(resources.Loaded("Test/Missing"), nullptr); // a failed load leaves nothing
+    EXPECT_EQ(resources.Loaded("../outside"), nullptr);
+}
+
 TEST_F(ResourcesTest, InternalReferencesAndPrefabChildrenResolve) {
     GameObject* t = engine().resources().TryLoadTemplate("Test/Linked");
     ASSERT_NE(t, nullptr);
