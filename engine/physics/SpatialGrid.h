@@ -105,8 +105,10 @@ inline bool SpatialGrid::Stamp(uint32_t id) {
 }
 
 inline bool SpatialGrid::WithinRadius(const Item& it, float x, float z, float radius) const {
-    float dx = std::fmax(std::fmax(it.minX - x, x - it.maxX), 0.0f);
-    float dz = std::fmax(std::fmax(it.minZ - z, z - it.maxZ), 0.0f);
+    // The larger of two, or the one that is a number (as std::fmax, which is a library call here).
+    auto larger = [](float a, float b) { return a > b || b != b ? a : b; };
+    float dx = larger(larger(it.minX - x, x - it.maxX), 0.0f);
+    float dz = larger(larger(it.minZ - z, z - it.maxZ), 0.0f);
     return !(dx * dx + dz * dz > radius * radius); // bounds that are not numbers are kept
 }
 

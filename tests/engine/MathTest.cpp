@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "engine/math/Curve.h"
 #include "engine/math/Math.h"
 
@@ -91,6 +94,29 @@ TEST(Math, QuaternionRotateTowardsStepsByDegrees) {
     EXPECT_NEAR(math::Angle(a, math::RotateTowards(a, b, 30)), 30.0f, 1e-3f);
     EXPECT_NEAR(math::Angle(b, math::RotateTowards(a, b, 200)), 0.0f, 1e-3f);
     EXPECT_NEAR(math::Angle(b, math::RotateTowards(b, b, 1)), 0.0f, 1e-3f);
+}
+
+// The quaternion turn is Slerp by the share of the angle the limit allows, bit for bit, whichever
+// way round the two rotations lie (one negated: the shorter arc) and however close they are.
+TEST(Math, QuaternionRotateTowardsIsTheSlerpOfItsShareOfTheAngle) {
+    auto reference = [](Quaternion from, Quaternion to, float maxDegrees) {
+        float angle = math::Angle(from, to);
+        if (angle == 0.0f) return to;
+        return math::Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    };
+    auto same = [](Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> angle(-180, 180), limit(0, 40), tiny(-1e-3f, 1e-3f);
+    for (int k = 0; k < 2000; ++k) {
+        Quaternion from = math::Euler({angle(rng), angle(rng), angle(rng)});
+        Quaternion to = k % 3 == 0   ? math::Euler({angle(rng), angle(rng), angle(rng)})
+                        : k % 3 == 1 ? -math::AngleAxis(angle(rng), math::Forward()) * from
+                                     : from * math::AngleAxis(tiny(rng), math::Up());
+        const float maxDegrees = k % 7 == 0 ? 360.0f : limit(rng);
+        Quaternion got = math::RotateTowards(from, to, maxDegrees), want = reference(from, to, maxDegrees);
+        ASSERT_TRUE(same(got, want)) << "case " << k;
+    }
+    EXPECT_TRUE(same(math::RotateTowards(math::Identity(), math::Identity(), 5), math::Identity()));
 }
 
 TEST(Math, MoveTowardsAndNormalized) {

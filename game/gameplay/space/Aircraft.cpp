@@ -1,5 +1,6 @@
 #include "game/gameplay/space/Aircraft.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -114,8 +115,15 @@ void Aircraft::MoveHandler() {
     time += 2.0f * dt;
 
     if (Transform* m = _internalSettings.main.get()) {
-        Quaternion bank = math::AngleAxis(tortle, math::Forward());
-        m->SetLocalRotation(math::RotateTowards(m->localRotation(), bank, 180.0f * dt));
+        // A held bank is the same rotation step after step: worked out again only when the lean
+        // changes (by its bits: -0 and 0 give rotations apart in the sign of a zero).
+        const uint32_t lean = std::bit_cast<uint32_t>(tortle);
+        if (!m_BankKept || lean != m_BankLean) {
+            m_Bank = math::AngleAxis(tortle, math::Forward());
+            m_BankLean = lean;
+            m_BankKept = true;
+        }
+        m->SetLocalRotation(math::RotateTowards(m->localRotation(), m_Bank, 180.0f * dt));
     }
 }
 

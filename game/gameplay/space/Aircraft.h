@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,10 @@ private:
     float m_Armor = 0;
     float m_TotalArmor = 0;
     engine::SpawnReservation m_WreckRoom; // its destruction effect, ready in the pool
+    // The model's bank for the lean whose bits are m_BankLean, once one was worked out.
+    bool m_BankKept = false;
+    uint32_t m_BankLean = 0;
+    Quaternion m_Bank{1, 0, 0, 0};
 };
 
 // The text form of a component in log lines: "name (Type)", or "null".

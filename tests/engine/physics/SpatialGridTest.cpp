@@ -103,7 +103,7 @@ class SpatialGridScenes : public testing::TestWithParam<Scene> {};
 
 } // namespace
 
-TEST_P(SpatialGridScenes, QueriesAnswerWhatAScanOfEveryItemAnswersInTheSameOrder) {
+TEST_P(SpatialGridScenes, QueriesAndWalksAnswerWhatAScanOfEveryItemAnswers) {
     const Scene s = GetParam();
     std::mt19937 rng(s.seed);
     std::vector<Box> boxes = MakeScene(s, rng);
@@ -120,6 +120,11 @@ TEST_P(SpatialGridScenes, QueriesAnswerWhatAScanOfEveryItemAnswersInTheSameOrder
                 if (boxes[i].placed && Within(boxes[i], x, z, r)) want.push_back(i);
             got = grid.Query(x, z, r);
             ASSERT_EQ(got, want) << stage << " at (" << x << ", " << z << ") radius " << r;
+            // The unordered walk offers the same items, each once.
+            std::vector<uint32_t> visited;
+            grid.VisitWithin(x, z, r, [&](uint32_t id) { visited.push_back(id); });
+            std::sort(visited.begin(), visited.end());
+            ASSERT_EQ(visited, want) << stage << " walk at (" << x << ", " << z << ") radius " << r;
         }
     };
     check("placed");

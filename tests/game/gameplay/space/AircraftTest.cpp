@@ -84,6 +84,24 @@ TEST_F(AircraftTest, AHardLeftTurnBanksToPlusFortyFiveAndRocksFromPhaseOneAfterw
     EXPECT_NEAR(a->tortle, 0.4f, 1e-4); // time 1 + one step's 0.04
 }
 
+// A bank is held over many steps; a turn to the other side, and then the rocking, lean the model
+// over to the new side's bank.
+TEST_F(AircraftTest, ATurnToTheOtherSideBanksTheModelOverToThatSide) {
+    Aircraft* a = Flyer(4); // slow: 1 radian a second, so each turn lasts
+    a->Move({1, 0});
+    Frames(20);
+    EXPECT_FLOAT_EQ(a->tortle, -45);
+    EXPECT_NEAR(a->ModelRoll(), -45, 1e-2);
+    a->Move({-1, 0});
+    Frames(30);
+    EXPECT_FLOAT_EQ(a->tortle, 45);
+    EXPECT_NEAR(a->ModelRoll(), 45, 1e-2);
+    // Straight on: the wave from phase 1 (lean 0) turns the model back toward level.
+    a->StopMove();
+    Frames(1);
+    EXPECT_LT(a->ModelRoll(), 45 - 3.0f);
+}
+
 TEST_F(AircraftTest, CommandedStraightBackItSwingsRoundInTheBattlePlane) {
     Aircraft* a = Flyer(20);
     a->Move({0, -1}); // exactly opposite the heading
