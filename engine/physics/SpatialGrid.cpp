@@ -25,8 +25,9 @@ void SpatialGrid::Grow(uint32_t id) {
     // A query may answer with every item, and every item may lie aside.
     m_Found.reserve(n);
     m_Aside.reserve(n);
+    // Few cells sharing a bucket: a query walks several cells, and a shared one costs a miss.
     size_t buckets = 64;
-    while (buckets < n * 2) buckets *= 2;
+    while (buckets < n * 8) buckets *= 2;
     if (buckets != m_Heads.size()) Rehash(buckets);
 }
 
