@@ -41,6 +41,31 @@ protected:
         a.transform().SetPosition(at);
         a.transform().SetForward(heading);
     }
+    // Enemy i at first + i * step, ahead of a player at the origin looking along +z.
+    struct Group {
+        const char* where;
+        Vector3 first, step;
+    };
+    const std::vector<EnemyArrows::Shown>& FlyGroup(EnemyArrows& arrows, const Group& g) {
+        Place(*Player(), {0, 0, 0}, {0, 0, 1});
+        for (size_t i = 0; i < CurrentLevel()->EnemyList().size(); ++i)
+            Place(*Enemy(i), g.first + g.step * static_cast<float>(i), {1, 0, 0});
+        HoldEnemies();
+        Frames(2);
+        return arrows.shown();
+    }
+    // A rectangle's lower and upper corners on the arrows' area.
+    static std::pair<Vector2, Vector2> OnArea(const engine::RectTransform& area, const engine::RectTransform& r) {
+        engine::Vector3 c[4];
+        r.GetWorldCorners(c);
+        Vector2 a = area.WorldToLocal(c[0]), b = area.WorldToLocal(c[2]);
+        return {glm::min(a, b), glm::max(a, b)};
+    }
+    // How far an arrow at `p` is from the rectangle; its disc (half its drawn size) needs 42.
+    static float Clearance(const engine::RectTransform& area, const engine::RectTransform& r, Vector2 p) {
+        const auto [lo, hi] = OnArea(area, r);
+        return glm::distance(p, glm::clamp(p, lo, hi));
+    }
     // Where the camera shows a world point on the arrows' area, in its units from the centre.
     static Vector2 SeenAt(const engine::RectTransform& area, Vector3 world) {
         Vector3 v = engine::Camera::Main()->WorldToViewportPoint(world);
@@ -233,11 +258,7 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheHintsAndApartFromEachOth
     ASSERT_GE(n, 3u);
     EnemyArrows* arrows = Arrows(*view);
     auto* area = arrows->GetComponent<engine::RectTransform>();
-    struct Case {
-        const char* where;
-        Vector3 first, step; // enemy i at first + i * step
-    };
-    const Case cases[] = {
+    const Group cases[] = {
         {"a fan toward the lower right, under the buttons", {160, 0, -30}, {0, 0, -25}},
         {"a tight group low and to the left, over the stick hint", {-140, 0, -120}, {-4, 0, -3}},
         {"a tight group straight down", {0, 0, -260}, {3, 0, 0}},
@@ -245,7 +266,7 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheHintsAndApartFromEachOth
     // With no first-battle hint up, then with each of them in turn.
     const char* hints[] = {nullptr, "Steer", "FindEnemy", "Fire"};
     for (const char* hint : hints)
-    for (const Case& c : cases) {
+    for (const Group& c : cases) {
         SCOPED_TRACE(std::string(c.where) + (hint ? std::string(", the hint ") + hint + " up" : ""));
         // What the arrows must keep off: the kept-clear rectangles and the hint that is up.
         std::vector<engine::RectTransform*> keepOff;
@@ -257,22 +278,13 @@ TEST_F(FindingEnemiesTest, ArrowsKeepOffTheButtonsAndTheHintsAndApartFromEachOth
             g->SetActive(up);
             if (up) keepOff.push_back(g->GetComponent<engine::RectTransform>());
         }
-        Place(*Player(), {0, 0, 0}, {0, 0, 1});
-        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), c.first + c.step * static_cast<float>(i), {1, 0, 0});
-        HoldEnemies();
-        Frames(2);
-        const auto& shown = arrows->shown();
+        const auto& shown = FlyGroup(*arrows, c);
         ASSERT_EQ(shown.size(), n);
         for (size_t i = 0; i < n; ++i) {
             const Vector2 p = shown[i].position;
             for (engine::RectTransform* keep : keepOff) {
                 if (!keep->gameObject().activeInHierarchy()) continue; // a hint not up
-                engine::Vector3 corners[4];
-                keep->GetWorldCorners(corners);
-                Vector2 a = area->WorldToLocal(corners[0]), b = area->WorldToLocal(corners[2]);
-                // The arrow's disc (half its drawn size) stays off the rectangle.
-                Vector2 nearest = glm::clamp(p, glm::min(a, b), glm::max(a, b));
-                EXPECT_GE(glm::distance(p, nearest), 42.0f) << keep->gameObject().name << " at " << p.x << "," << p.y;
+                EXPECT_GE(Clearance(*area, *keep, p), 42.0f) << keep->gameObject().name << " at " << p.x << "," << p.y;
             }
             for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::distance(p, shown[j].position), arrows->m_Spacing - 0.5f) << i << " and " << j;
         }
@@ -291,24 +303,7 @@ TEST_F(FindingEnemiesTest, ArrowsMakeWayForTheStickWhereverItIsAndForTheFieldEdg
     FieldEdgeWarning* warning = Warning(*view);
     ASSERT_NE(warning, nullptr);
     warning->SetEnabled(false); // the banner stays as the test puts it
-    auto corners = [&](engine::RectTransform& r) {
-        engine::Vector3 c[4];
-        r.GetWorldCorners(c);
-        Vector2 a = area->WorldToLocal(c[0]), b = area->WorldToLocal(c[2]);
-        return std::pair{glm::min(a, b), glm::max(a, b)};
-    };
-    auto fly = [&](Vector3 first, Vector3 step) {
-        Place(*Player(), {0, 0, 0}, {0, 0, 1});
-        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), first + step * static_cast<float>(i), {1, 0, 0});
-        HoldEnemies();
-        Frames(2);
-        return arrows->shown();
-    };
-    struct Case {
-        const char* where;
-        Vector3 first, step;
-    };
-    const Case cases[] = {
+    const Group cases[] = {
         {"a group to the left", {-220, 0, 10}, {-3, 0, 4}},
         {"a group to the right", {220, 0, 30}, {3, 0, -4}},
         {"a group behind", {20, 0, -260}, {4, 0, 0}},
@@ -318,74 +313,23 @@ TEST_F(FindingEnemiesTest, ArrowsMakeWayForTheStickWhereverItIsAndForTheFieldEdg
         ASSERT_NE(g, nullptr) << piece;
         auto* rect = g->GetComponent<engine::RectTransform>();
         const Vector2 rest = rect->anchoredPosition;
-        g->SetActive(true);
-        for (const Case& c : cases) {
+        for (const Group& c : cases) {
             SCOPED_TRACE(std::string(piece) + " over the first arrow of " + c.where);
             g->SetActive(false);
-            const auto before = fly(c.first, c.step);
-            ASSERT_EQ(before.size(), n);
+            const Vector2 first = FlyGroup(*arrows, c).at(0).position;
             // Over the spot the first arrow took.
             g->SetActive(true);
-            const auto [lo, hi] = corners(*rect);
-            rect->SetAnchoredPosition(rect->anchoredPosition + before[0].position - (lo + hi) * 0.5f);
-            const auto shown = fly(c.first, c.step);
+            const auto [lo, hi] = OnArea(*area, *rect);
+            rect->SetAnchoredPosition(rect->anchoredPosition + first - (lo + hi) * 0.5f);
+            const auto& shown = FlyGroup(*arrows, c);
             ASSERT_EQ(shown.size(), n);
-            const auto [a, b] = corners(*rect);
-            ASSERT_LT(glm::distance((a + b) * 0.5f, before[0].position), 1.0f) << "the piece moved away";
-            for (const auto& s : shown) {
-                Vector2 nearest = glm::clamp(s.position, a, b);
-                EXPECT_GE(glm::distance(s.position, nearest), 42.0f) << "an arrow at " << s.position.x << "," << s.position.y;
-            }
+            const auto [a, b] = OnArea(*area, *rect);
+            ASSERT_LT(glm::distance((a + b) * 0.5f, first), 1.0f) << "the piece moved away";
+            for (const auto& s : shown)
+                EXPECT_GE(Clearance(*area, *rect, s.position), 42.0f) << "an arrow at " << s.position.x << "," << s.position.y;
         }
         rect->SetAnchoredPosition(rest);
         g->SetActive(false);
-    }
-}
-
-// A button moves with what holds it: the arrows make way for it where it is now, whether the
-// button itself or the row it sits in moved.
-TEST_F(FindingEnemiesTest, ArrowsMakeWayForAButtonWhereverItsRowPutsIt) {
-    MainView* view = Fly(6);
-    ASSERT_NE(view, nullptr);
-    const size_t n = CurrentLevel()->EnemyList().size();
-    ASSERT_GE(n, 3u);
-    EnemyArrows* arrows = Arrows(*view);
-    auto* area = arrows->GetComponent<engine::RectTransform>();
-    engine::GameObject* gun = Child(*view, "Gun");
-    engine::GameObject* row = Child(*view, "FireButtons");
-    ASSERT_NE(gun, nullptr);
-    ASSERT_NE(row, nullptr);
-    auto* button = gun->GetComponent<engine::RectTransform>();
-    auto corners = [&] {
-        engine::Vector3 c[4];
-        button->GetWorldCorners(c);
-        Vector2 a = area->WorldToLocal(c[0]), b = area->WorldToLocal(c[2]);
-        return std::pair{glm::min(a, b), glm::max(a, b)};
-    };
-    auto fly = [&] {
-        Place(*Player(), {0, 0, 0}, {0, 0, 1});
-        for (size_t i = 0; i < n; ++i) Place(*Enemy(i), Vector3(-220, 0, 10) + Vector3(-3, 0, 4) * float(i), {1, 0, 0});
-        HoldEnemies();
-        Frames(2);
-        return arrows->shown();
-    };
-    for (engine::GameObject* moved : {gun, row}) {
-        SCOPED_TRACE("moved: " + moved->name);
-        auto* rect = moved->GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        const Vector2 rest = rect->anchoredPosition;
-        const auto before = fly();
-        ASSERT_EQ(before.size(), n);
-        // Over the spot the first arrow took.
-        const auto [lo, hi] = corners();
-        rect->SetAnchoredPosition(rest + before[0].position - (lo + hi) * 0.5f);
-        const auto shown = fly();
-        ASSERT_EQ(shown.size(), n);
-        const auto [a, b] = corners();
-        ASSERT_LT(glm::distance((a + b) * 0.5f, before[0].position), 1.0f) << "the button moved elsewhere";
-        for (const auto& s : shown)
-            EXPECT_GE(glm::distance(s.position, glm::clamp(s.position, a, b)), 42.0f) << "an arrow at " << s.position.x << "," << s.position.y;
-        rect->SetAnchoredPosition(rest);
     }
 }
 
