@@ -1,7 +1,8 @@
 #include "game/gameplay/space/Aircraft.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "game/gameplay/space/Level.h"
@@ -117,7 +118,8 @@ void Aircraft::MoveHandler() {
     if (Transform* m = _internalSettings.main.get()) {
         // A held bank is the same rotation step after step: worked out again only when the lean
         // changes (by its bits: -0 and 0 give rotations apart in the sign of a zero).
-        const uint32_t lean = std::bit_cast<uint32_t>(tortle);
+        uint32_t lean;
+        std::memcpy(&lean, &tortle, sizeof lean); // the web build's library has no std::bit_cast
         if (!m_BankKept || lean != m_BankLean) {
             m_Bank = math::AngleAxis(tortle, math::Forward());
             m_BankLean = lean;
