@@ -21,53 +21,73 @@ double Percentile(std::vector<double> v, double fraction) {
 }
 
 std::string FrameBenchResult::Describe() const {
-    char buf[384];
+    char buf[448];
     std::snprintf(buf, sizeof buf,
-                  "frames %d: median %.2f ms (%.0f fps), 99th percentile %.2f ms, mean %.2f ms "
-                  "(the game's step %.2f ms of it); "
+                  "frames %d: median %.2f ms (%.0f fps), 99th percentile %.2f ms, mean %.2f ms; "
+                  "the game's side of a frame (its step and the draw calls) median %.2f ms, the step %.2f ms; "
                   "draw calls per frame %.1f (most %d); %.0f triangles, %.0f particles per frame",
-                  frames, medianMs, medianMs > 0 ? 1000.0 / medianMs : 0.0, p99Ms, meanMs, stepMedianMs, drawCallsPerFrame,
-                  maxDrawCalls, trianglesPerFrame, particlesPerFrame);
+                  frames, medianMs, medianMs > 0 ? 1000.0 / medianMs : 0.0, p99Ms, meanMs, submitMedianMs,
+                  stepMedianMs, drawCallsPerFrame, maxDrawCalls, trianglesPerFrame, particlesPerFrame);
     return buf;
 }
 
 FrameBenchResult RunFrameBench(engine::Engine& engine, engine::SdlBackend& backend, int frames) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto ms = [freq](uint64_t ticks) { return static_cast<double>(ticks) * 1000.0 / freq; };
     const float step = 1.0f / 60.0f; // the game sees steady 60 fps frames, whatever the machine does
-    uint64_t stepTicks = 0;
+    engine::gl::GlRenderer& renderer = backend.renderer();
+    // As with a swap chain of two buffers, the game prepares a frame while the GPU still draws the
+    // one before, and waits for that one before it goes on: one frame in flight.
+    constexpr size_t InFlight = 1;
+    uint64_t stepTicks = 0, submitTicks = 0;
     auto frame = [&] {
+        uint64_t start = SDL_GetPerformanceCounter();
         backend.PumpEvents(engine);
         uint64_t before = SDL_GetPerformanceCounter();
         engine.Step(step);
         stepTicks = SDL_GetPerformanceCounter() - before;
         backend.Present(engine);
-        backend.renderer().Finish();
+        renderer.SubmitFrame();
+        submitTicks = SDL_GetPerformanceCounter() - start;
+        renderer.WaitForFrames(InFlight);
     };
     for (int i = 0; i < 10; ++i) frame(); // shaders, meshes and buffers settle
-    std::vector<double> times, steps;
-    times.reserve(frames);
+    renderer.WaitForFrames(0);
+
+    // A frame's time is the gap between its being drawn and the one before it being drawn, what a
+    // display shows; the frame before the first is the moment the timing starts.
+    std::vector<uint64_t> drawn(frames);
+    std::vector<double> steps, submits;
     steps.reserve(frames);
+    submits.reserve(frames);
     long long calls = 0, triangles = 0, particles = 0;
     FrameBenchResult r;
+    const uint64_t origin = SDL_GetPerformanceCounter();
     for (int i = 0; i < frames; ++i) {
-        uint64_t start = SDL_GetPerformanceCounter();
         frame();
-        times.push_back(static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq);
-        steps.push_back(static_cast<double>(stepTicks) * 1000.0 / freq);
-        const auto& stats = backend.renderer().stats();
+        // Back from the wait, so every frame before this one is drawn.
+        if (i > 0) drawn[i - 1] = SDL_GetPerformanceCounter();
+        steps.push_back(ms(stepTicks));
+        submits.push_back(ms(submitTicks));
+        const auto& stats = renderer.stats();
         int c = stats.drawCalls;
         triangles += stats.triangles;
         particles += stats.particles;
         calls += c;
         r.maxDrawCalls = std::max(r.maxDrawCalls, c);
     }
+    renderer.WaitForFrames(0);
+    if (frames > 0) drawn[frames - 1] = SDL_GetPerformanceCounter();
+
+    std::vector<double> times;
+    times.reserve(frames);
+    for (int i = 0; i < frames; ++i) times.push_back(ms(drawn[i] - (i > 0 ? drawn[i - 1] : origin)));
     r.frames = frames;
     r.medianMs = Percentile(times, 0.5);
     r.p99Ms = Percentile(times, 0.99);
+    r.submitMedianMs = Percentile(submits, 0.5);
     r.stepMedianMs = Percentile(steps, 0.5);
-    double sum = 0;
-    for (double t : times) sum += t;
-    r.meanMs = frames ? sum / frames : 0;
+    r.meanMs = frames > 0 ? ms(drawn[frames - 1] - origin) / frames : 0;
     r.drawCallsPerFrame = frames ? static_cast<double>(calls) / frames : 0;
     r.trianglesPerFrame = frames ? static_cast<double>(triangles) / frames : 0;
     r.particlesPerFrame = frames ? static_cast<double>(particles) / frames : 0;

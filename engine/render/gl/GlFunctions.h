@@ -81,7 +81,11 @@ namespace engine::gl {
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                              \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                        \
-    X(PFNGLFINISHPROC, glFinish)
+    X(PFNGLFINISHPROC, glFinish)                                                \
+    X(PFNGLFLUSHPROC, glFlush)                                                  \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                          \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)
 
 #define SKY_GL_DECLARE(type, name) extern type name;
 SKY_GL_FUNCTIONS(SKY_GL_DECLARE)

@@ -63,7 +63,11 @@ GlRenderer::GlRenderer()
     : m_Meshes(std::make_unique<GlMeshPass>()), m_Particles(std::make_unique<GlParticlePass>()),
       m_Sky(std::make_unique<GlSkyPass>()), m_Ui(std::make_unique<GlUiPass>()) {}
 
-GlRenderer::~GlRenderer() { ReleaseDepthTarget(); }
+GlRenderer::~GlRenderer() {
+    for (GLsync frame : m_FramesInFlight)
+        if (frame) glDeleteSync(frame);
+    ReleaseDepthTarget();
+}
 
 size_t GlRenderer::CachedMeshCount() const { return m_Meshes->CachedMeshCount(); }
 
@@ -120,11 +124,10 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, 
     depthFrame.cullingMask &= layers;
     m_Meshes->DrawDepth(depthFrame, m_Stats);
     m_Meshes->DepthBounds(depthFrame, m_DepthBounds);
+    // No wait here: the driver draws the depth pass before anything that samples it, and a wait
+    // would hold the frame until the one before it is drawn, so the game could not prepare a frame
+    // while the GPU draws the last.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Wait for the small depth pass now. A software renderer that still counts the texture as being
-    // drawn when the particles sample it finishes the whole frame drawn so far first, then starts
-    // the rest afresh: a stall as long as the scene, and every screen tile read in twice.
-    glFinish();
     f.depthTexture = m_Target.depth;
     f.depthTextureScale = 1.0f / Reduction;
     f.depthBounds = &m_DepthBounds;
@@ -247,7 +250,21 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Finish() const { glFinish(); }
+void GlRenderer::SubmitFrame() {
+    m_FramesInFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+}
+
+void GlRenderer::WaitForFrames(size_t unfinished) {
+    while (m_FramesInFlight.size() > unfinished) {
+        GLsync frame = m_FramesInFlight.front();
+        m_FramesInFlight.pop_front();
+        if (!frame) continue;
+        // Flushed already, so the wait cannot hang on commands never sent.
+        while (glClientWaitSync(frame, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {}
+        glDeleteSync(frame);
+    }
+}
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,10 @@ public:
     const RenderStats& stats() const { return m_Stats; }
     // The framebuffer's pixels, RGBA with the top row first (alpha forced opaque).
     std::vector<uint8_t> ReadPixels(int width, int height) const;
-    // Waits until the GPU has drawn everything asked of it (for timing frames).
-    void Finish() const;
+    // Sends the frame drawn so far on to the GPU without waiting for it, and keeps count of it.
+    void SubmitFrame();
+    // Waits until no more than `unfinished` of the submitted frames are still being drawn.
+    void WaitForFrames(size_t unfinished);
     size_t CachedMeshCount() const;
 
 private:
@@ -57,6 +60,7 @@ private:
     std::vector<SkyOccluder*> m_OccluderComponents;
     std::vector<SkyBall> m_Occluders;
     std::vector<Sphere> m_DepthBounds;
+    std::deque<GLsync> m_FramesInFlight;
 };
 
 } // namespace engine::gl
