@@ -71,7 +71,6 @@ namespace engine::gl {
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                      \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                  \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                        \
-    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                  \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                  \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                      \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                              \

@@ -66,25 +66,26 @@ GlRenderer::GlRenderer()
 GlRenderer::~GlRenderer() {
     for (GLsync frame : m_FramesInFlight)
         if (frame) glDeleteSync(frame);
-    ReleaseDepthTarget();
+    for (auto& [camera, history] : m_DepthHistories)
+        for (DepthTarget& t : history.targets) Release(t);
 }
 
 size_t GlRenderer::CachedMeshCount() const { return m_Meshes->CachedMeshCount(); }
 
-void GlRenderer::ReleaseDepthTarget() {
-    if (!m_Target.framebuffer) return;
-    glDeleteFramebuffers(1, &m_Target.framebuffer);
-    glDeleteTextures(1, &m_Target.depth);
-    m_Target = {};
+void GlRenderer::Release(DepthTarget& t) {
+    if (!t.framebuffer) return;
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.depth);
+    t = {};
 }
 
-void GlRenderer::EnsureDepthTarget(int width, int height) {
-    if (m_Target.framebuffer && m_Target.width == width && m_Target.height == height) return;
-    ReleaseDepthTarget();
-    m_Target.width = width;
-    m_Target.height = height;
-    glGenTextures(1, &m_Target.depth);
-    glBindTexture(GL_TEXTURE_2D, m_Target.depth);
+void GlRenderer::Ensure(DepthTarget& t, int width, int height) {
+    if (t.framebuffer && t.width == width && t.height == height) return;
+    Release(t);
+    t.width = width;
+    t.height = height;
+    glGenTextures(1, &t.depth);
+    glBindTexture(GL_TEXTURE_2D, t.depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -92,26 +93,30 @@ void GlRenderer::EnsureDepthTarget(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &m_Target.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_Target.depth, 0);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
-        ReleaseDepthTarget();
+        Release(t);
         throw std::runtime_error("the depth texture target is not supported");
     }
 }
 
-void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, int height) {
+void GlRenderer::RenderDepthTexture(const Camera& camera, CameraFrame& f, int width, int height) {
     // A texel of two to four pixels, so the texture stays near 270 texels across on any screen: the
     // soft edges look the same, and a big screen does not pay four times the fill for them.
     const int Reduction = std::clamp(std::min(width, height) / 270, 2, 4);
-    EnsureDepthTarget((width + Reduction - 1) / Reduction, (height + Reduction - 1) / Reduction);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.framebuffer);
+    const int w = (width + Reduction - 1) / Reduction, h = (height + Reduction - 1) / Reduction;
+    DepthHistory& history = m_DepthHistories[&camera];
+    const size_t slot = m_FrameNumber % DepthHistory::Kept, previous = (m_FrameNumber - 1) % DepthHistory::Kept;
+    DepthTarget& target = history.targets[slot];
+    Ensure(target, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     int x0 = f.x / Reduction, y0 = f.y / Reduction;
     int x1 = (f.x + f.width + Reduction - 1) / Reduction, y1 = (f.y + f.height + Reduction - 1) / Reduction;
     glViewport(x0, y0, x1 - x0, y1 - y0);
@@ -121,21 +126,40 @@ void GlRenderer::RenderDepthTexture(CameraFrame& f, unsigned layers, int width, 
     glDepthFunc(GL_LESS);
     glClear(GL_DEPTH_BUFFER_BIT);
     CameraFrame depthFrame = f;
-    depthFrame.cullingMask &= layers;
+    depthFrame.cullingMask &= camera.depthTextureCullingMask;
     m_Meshes->DrawDepth(depthFrame, m_Stats);
-    m_Meshes->DepthBounds(depthFrame, m_DepthBounds);
-    // No wait here: the driver draws the depth pass before anything that samples it, and a wait
-    // would hold the frame until the one before it is drawn, so the game could not prepare a frame
-    // while the GPU draws the last.
+    m_Meshes->DepthBounds(depthFrame, history.bounds);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    f.depthTexture = m_Target.depth;
+    target.frame = m_FrameNumber;
+    // The particles read the depth of the frame before when the camera drew one: a software GPU
+    // that still has this frame's depth pass to draw when the particles sample it first finishes
+    // every frame sent before, so the game could not prepare a frame while the last is drawn. A
+    // frame's movement is within the texture's coarse texels.
+    const DepthTarget& before = history.targets[previous];
+    const bool fresh = before.frame + 1 == m_FrameNumber && before.width == w && before.height == h;
+    f.depthTexture = fresh ? before.depth : target.depth;
     f.depthTextureScale = 1.0f / Reduction;
-    f.depthBounds = &m_DepthBounds;
+    f.depthBounds = &history.bounds;
+}
+
+void GlRenderer::ForgetDepthOfCamerasGone() {
+    for (auto it = m_DepthHistories.begin(); it != m_DepthHistories.end();) {
+        bool used = false;
+        for (const DepthTarget& t : it->second.targets) used = used || t.frame + DepthHistory::Kept > m_FrameNumber;
+        if (used) {
+            ++it;
+            continue;
+        }
+        for (DepthTarget& t : it->second.targets) Release(t);
+        it = m_DepthHistories.erase(it);
+    }
 }
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
     m_Stats = {};
     if (width <= 0 || height <= 0) return;
+    m_FrameNumber += 1;
+    ForgetDepthOfCamerasGone();
     Scene& scene = engine.scene();
     Lighting lighting = ResolveLighting();
     m_Meshes->Gather(scene);
@@ -159,11 +183,32 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
                                1u << (o->gameObject().layer & 31)});
     }
 
+    // The state every pass starts from.
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthRangef(0, 1);
+    glClearDepthf(1);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    // Every camera's depth texture first: each is a pass into its own target, and passes that
+    // took turns with the screen's would split the frame into more pieces for the GPU.
+    m_Passes.clear();
+    for (Camera* camera : m_Cameras) {
+        CameraPass pass{camera, {}, false};
+        pass.draws = FrameFor(*camera, width, height, pass.frame);
+        if (pass.draws && camera->depthTextureMode == DepthTextureMode::Depth)
+            RenderDepthTexture(*camera, pass.frame, width, height);
+        m_Passes.push_back(pass);
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Clearing is a large part of a frame on fill-bound GPUs: skip it when the first camera covers
     // the screen and fills it anyway.
     bool firstCovers = false;
@@ -173,21 +218,14 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         firstCovers = r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1 &&
                       (first.clearFlags == CameraClear::Skybox || first.clearFlags == CameraClear::SolidColor);
     }
-    glDepthRangef(0, 1);
-    glClearDepthf(1);
-    glDepthFunc(GL_LESS);
     if (!firstCovers) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
 
-    for (Camera* camera : m_Cameras) {
-        RenderCamera(*camera, lighting, width, height);
+    for (const CameraPass& pass : m_Passes) {
+        if (pass.draws) DrawCamera(*pass.camera, pass.frame, lighting);
+        Camera* camera = pass.camera;
         m_Ui->Draw(ui, width, height, m_Stats, [camera](const UiBatch& b) { return b.camera.get() == camera; });
     }
     // The overlay: batches of no camera, or of one that did not draw.
@@ -197,10 +235,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     });
 }
 
-void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int width, int height) {
-    Lighting lighting = sceneLighting;
-    if (!camera.fog) lighting.fog = false;
-    CameraFrame f;
+bool GlRenderer::FrameFor(const Camera& camera, int width, int height, CameraFrame& f) {
     Vector4 r = camera.rect;
     float x0 = math::Clamp01(r.x), y0 = math::Clamp01(r.y);
     float x1 = math::Clamp01(r.x + r.z), y1 = math::Clamp01(r.y + r.w);
@@ -208,8 +243,7 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int
     f.y = static_cast<int>(std::lround(y0 * height));
     f.width = static_cast<int>(std::lround(x1 * width)) - f.x;
     f.height = static_cast<int>(std::lround(y1 * height)) - f.y;
-    if (f.width <= 0 || f.height <= 0) return;
-    m_Stats.cameras += 1;
+    if (f.width <= 0 || f.height <= 0) return false;
 
     f.view = camera.ViewMatrix();
     f.projection = camera.ProjectionMatrix();
@@ -224,8 +258,13 @@ void GlRenderer::RenderCamera(Camera& camera, const Lighting& sceneLighting, int
     f.farPlane = camera.farClipPlane;
     f.cullingMask = camera.cullingMask;
     ExtractFrustum(f);
+    return true;
+}
 
-    if (camera.depthTextureMode == DepthTextureMode::Depth) RenderDepthTexture(f, camera.depthTextureCullingMask, width, height);
+void GlRenderer::DrawCamera(const Camera& camera, const CameraFrame& f, const Lighting& sceneLighting) {
+    Lighting lighting = sceneLighting;
+    if (!camera.fog) lighting.fog = false;
+    m_Stats.cameras += 1;
     glViewport(f.x, f.y, f.width, f.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(f.x, f.y, f.width, f.height);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/GlFrame.h"
@@ -44,22 +45,40 @@ private:
     struct DepthTarget {
         GLuint depth = 0, framebuffer = 0;
         int width = 0, height = 0;
+        uint64_t frame = 0; // the frame that drew it last
     };
-    void RenderCamera(Camera& camera, const Lighting& lighting, int width, int height);
-    void RenderDepthTexture(CameraFrame& frame, unsigned layers, int width, int height);
-    void EnsureDepthTarget(int width, int height);
-    void ReleaseDepthTarget();
+    // A camera's depth textures of the last frames, taken in turn: the one drawn this frame, the
+    // one the particles read (the frame before's) and the one a frame still on the GPU may read,
+    // so no pass writes a texture a frame in flight still samples.
+    struct DepthHistory {
+        static constexpr size_t Kept = 3;
+        DepthTarget targets[Kept];
+        std::vector<Sphere> bounds; // what this frame's pass drew, for the particles that come close
+    };
+    struct CameraPass {
+        Camera* camera;
+        CameraFrame frame;
+        bool draws; // its viewport is not empty
+    };
+    // Where a camera looks this frame; false when its viewport is empty.
+    static bool FrameFor(const Camera& camera, int width, int height, CameraFrame& frame);
+    void DrawCamera(const Camera& camera, const CameraFrame& frame, const Lighting& lighting);
+    void RenderDepthTexture(const Camera& camera, CameraFrame& frame, int width, int height);
+    void ForgetDepthOfCamerasGone();
+    static void Ensure(DepthTarget& target, int width, int height);
+    static void Release(DepthTarget& target);
 
     std::unique_ptr<GlMeshPass> m_Meshes;
     std::unique_ptr<GlParticlePass> m_Particles;
     std::unique_ptr<GlSkyPass> m_Sky;
     std::unique_ptr<GlUiPass> m_Ui;
-    DepthTarget m_Target;
+    std::unordered_map<const Camera*, DepthHistory> m_DepthHistories;
+    uint64_t m_FrameNumber = 0;
     RenderStats m_Stats;
     std::vector<Camera*> m_Cameras;
+    std::vector<CameraPass> m_Passes;
     std::vector<SkyOccluder*> m_OccluderComponents;
     std::vector<SkyBall> m_Occluders;
-    std::vector<Sphere> m_DepthBounds;
     std::deque<GLsync> m_FramesInFlight;
 };
 

@@ -88,23 +88,20 @@ void GlUiPass::Prepare(const UiDrawList& list, const TextureStore& store) {
         if (!image) continue;
         GpuTexture& t = m_Textures[b.texture];
         if (t.id && t.version == image->version) continue;
-        if (!t.id) glGenTextures(1, &t.id);
+        // A changed image goes into a new texture: writing over the old one, which a frame still on
+        // the GPU may be drawing with, would make the driver wait for that frame first.
+        if (t.id) glDeleteTextures(1, &t.id);
+        glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (t.width != image->width || t.height != image->height)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         image->pixels.data());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                            image->pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->pixels.data());
         GLint filter = image->smooth ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         t.version = image->version;
-        t.width = image->width;
-        t.height = image->height;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     if (list.Vertices().empty()) return;

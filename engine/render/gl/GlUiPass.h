@@ -34,7 +34,6 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         uint32_t version = 0;
-        int width = 0, height = 0;
     };
     void Begin(int width, int height);
     void DrawBatch(const UiBatch& batch, int width, int height, RenderStats& stats);

@@ -397,6 +397,37 @@ TEST_F(GlRendererTest, OnlyParticlesThatComeCloseToGeometryFadeIntoIt) {
     EXPECT_GT(plainBlue, 200);
 }
 
+TEST_F(GlRendererTest, EachCameraFadesItsParticlesIntoItsOwnGeometryFrameAfterFrame) {
+    // Two cameras with depth textures side by side, far apart: the left one's glow sits just in
+    // front of a box, the right one's has nothing close behind it. Frame after frame (the depth
+    // textures are kept and taken in turn) each fades only into its own camera's geometry, and a
+    // box moved away stops fading its glow within a frame or two.
+    auto glow = [](float x) {
+        return json{{"name", "Glow"},
+                    {"position", {x, 0, -1.5}},
+                    {"components",
+                     {{{"type", "ParticleSystem"}, {"rateOverTime", 0}, {"startSpeed", {0, 0}}, {"startSize", {3, 3}},
+                       {"startLifetime", {50, 50}}, {"additive", true}, {"startColor", {0, 0, 1, 1}},
+                       {"bursts", {{{"time", 0}, {"count", 1}}}}}}}};
+    };
+    auto objects = LoadObjects(
+        {CameraObject({{"depthTextureMode", 1}, {"rectSize", {0.5, 1}}}),
+         CameraObject({{"depthTextureMode", 1}, {"depth", 1}, {"rectPosition", {0.5, 0}}, {"rectSize", {0.5, 1}}},
+                      {100, 0, -5}),
+         BoxObject({1, 0, 0, 1}, {0, 0, 0}, 0, {2, 2, 2}), BoxObject({1, 0, 0, 1}, {100, 0, 40}, 0, {2, 2, 2}),
+         glow(0), glow(100)});
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        Frame();
+        EXPECT_LT(AtFraction(0.25f, 0.5f).b, 160) << "the left glow fades into its box";
+        EXPECT_GT(AtFraction(0.75f, 0.5f).b, 200) << "the right glow has nothing close behind it";
+    }
+    objects[2]->transform().SetPosition({0, 0, 40});
+    Frame();
+    Frame();
+    EXPECT_GT(AtFraction(0.25f, 0.5f).b, 200) << "its box gone far behind, the left glow is bright again";
+}
+
 TEST_F(GlRendererTest, OverlayUiDrawsOverTheCamerasWithTexturesAndClipping) {
     LoadObjects({CameraObject({{"backgroundColor", {0, 0, 1, 1}}})});
     UiDrawList& ui = engine().uiDrawList();
