@@ -60,6 +60,75 @@ float PartsArea(const std::vector<UiRect>& parts, float x0, float y0, float x1, 
     return a;
 }
 
+// A round sprite by its bands (see RoundParts), over the sweep of `sweep` radians (negative:
+// clockwise) from the angle `from`, or all the way round when `whole`: only its ring is drawn, not
+// its clear middle and corners. A plain band is drawn in its colour when `plain`, else sampled.
+void Round(UiMesh& mesh, const Rect& r, const SpriteImage& s, Color c, bool plain, bool whole, float from = 0,
+           float sweep = 0) {
+    // Where the bands are cut: every corner's ray, and the sweep's ends.
+    struct Spoke {
+        int ray;     // the corner's ray, or -1
+        float angle; // when between rays
+    };
+    static std::vector<Spoke> spokes;
+    spokes.clear();
+    if (whole) {
+        for (int k = 0; k <= RoundSides; ++k) spokes.push_back({k % RoundSides, 0});
+    } else {
+        constexpr float Step = 2 * math::Pi / RoundSides, Apart = 1e-4f;
+        const float to = from + sweep, first = from / Step - 0.5f, last = to / Step - 0.5f;
+        spokes.push_back({-1, from});
+        if (sweep > 0)
+            for (int m = static_cast<int>(std::ceil(first + Apart)); m <= static_cast<int>(std::floor(last - Apart)); ++m)
+                spokes.push_back({((m % RoundSides) + RoundSides) % RoundSides, 0});
+        else
+            for (int m = static_cast<int>(std::floor(first - Apart)); m >= static_cast<int>(std::ceil(last + Apart)); --m)
+                spokes.push_back({((m % RoundSides) + RoundSides) % RoundSides, 0});
+        spokes.push_back({-1, to});
+    }
+    auto at = [](const RoundContour& contour, const Spoke& spoke) {
+        return spoke.ray >= 0 ? RoundCorner(contour, spoke.ray) : RoundContourPoint(contour, spoke.angle);
+    };
+    const UiRect& uv = s.region.uv;
+    const Color k{c.r * s.plainColor.r / 255.0f, c.g * s.plainColor.g / 255.0f, c.b * s.plainColor.b / 255.0f,
+                  c.a * s.plainColor.a / 255.0f};
+    const Color plainColors[4] = {k, k, k, k};
+    const bool clockwise = !whole && sweep < 0;
+    // The sampled bands first, then the plain: one change of batch an image.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const RoundBand& band : s.round.bands) {
+            const bool asPlain = band.plain && plain;
+            if (asPlain != (pass == 1)) continue;
+            const bool fromCentre = std::all_of(band.inner.begin(), band.inner.end(), [](float d) { return d == 0; });
+            for (size_t i = 0; i + 1 < spokes.size(); ++i) {
+                // Counter-clockwise winding whichever way the sweep turns.
+                const Spoke& a = spokes[clockwise ? i + 1 : i];
+                const Spoke& b = spokes[clockwise ? i : i + 1];
+                const Vector2 n[4] = {at(band.inner, a), at(band.outer, a), at(band.outer, b),
+                                      fromCentre ? at(band.outer, b) : at(band.inner, b)};
+                Vector2 p[4], t[4];
+                for (int j = 0; j < 4; ++j) {
+                    p[j] = {r.x + (0.5f + n[j].x) * r.width, r.y + (0.5f + n[j].y) * r.height};
+                    t[j] = UvAt(uv, 0.5f + n[j].x, 0.5f + n[j].y);
+                }
+                if (asPlain) mesh.PlainQuad(p, plainColors);
+                else mesh.Quad(p, t, c, s.region.texture);
+            }
+        }
+}
+
+// Whether drawing a sprite `area` screen pixels large by its round bands costs less than by its
+// rectangular parts: a sampled pixel costs a software renderer about twice a plain one, and a
+// plain stretch too small pays for nothing but a change of batch.
+bool RoundIsCheaper(const SpriteImage& s, float area) {
+    if (s.round.bands.empty()) return false;
+    auto cost = [&](float sampled, float plain) { return 2 * sampled + (plain * area >= PlainArea ? 1 : 2) * plain; };
+    float sampled = 0, plain = 0;
+    for (const UiRect& p : s.sampledParts) sampled += p.width * p.height;
+    for (const UiRect& p : s.plainParts) plain += p.width * p.height;
+    return cost(s.round.sampledArea, s.round.plainArea) < cost(sampled, plain);
+}
+
 // The part [x0, x1] x [y0, y1] (fractions, y up) of the rectangle showing the same part of the
 // sprite: by the sprite's visible parts alone when it is large on screen, so its clear stretches
 // cost nothing.
@@ -72,6 +141,10 @@ void Shown(UiMesh& mesh, const Rect& r, const SpriteImage* s, const AtlasRegion&
     // Sampling an image costs a software renderer as much again as filling its pixels: where the
     // image is one colour, that colour is drawn instead.
     const float area = ScreenArea(mesh, r);
+    if (x0 == 0 && y0 == 0 && x1 == 1 && y1 == 1 && RoundIsCheaper(*s, area)) {
+        Round(mesh, r, *s, c, s->round.plainArea * area >= PlainArea, true);
+        return;
+    }
     if (PartsArea(s->plainParts, x0, y0, x1, y1) * area < PlainArea) {
         for (const UiRect& p : s->visibleParts)
             Part(mesh, r, region.uv, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
@@ -93,12 +166,19 @@ Vector2 EdgePoint(float angle) {
     return {0.5f + c * t, 0.5f + s * t};
 }
 
-void Radial(UiMesh& mesh, const Rect& r, const UiRect& uv, float amount, int origin, bool clockwise, Color c,
-            TextureId tex) {
+void Radial(UiMesh& mesh, const Rect& r, const SpriteImage* s, const AtlasRegion& region, float amount, int origin,
+            bool clockwise, Color c) {
     const float start[4] = {-0.5f * math::Pi, 0, 0.5f * math::Pi, math::Pi}; // bottom, right, top, left
     float a0 = start[std::clamp(origin, 0, 3)];
     float dir = clockwise ? -1.0f : 1.0f;
     float sweep = amount * 2 * math::Pi;
+    const float area = ScreenArea(mesh, r);
+    if (s && !s->round.bands.empty() && area >= SplitArea) { // a ring's sweep covers the ring alone
+        Round(mesh, r, *s, c, s->round.plainArea * area >= PlainArea, false, a0, dir * sweep);
+        return;
+    }
+    const UiRect& uv = region.uv;
+    const TextureId tex = region.texture;
     // Fan from the centre through the sweep's ends and every corner in between.
     std::vector<float> angles{a0};
     const float quarter = 0.5f * math::Pi;
@@ -234,7 +314,7 @@ void Image::Populate(UiMesh& mesh) {
             return;
         case FillMethod::Radial360:
             if (f >= 1) Shown(mesh, r, s, region, 0, 0, 1, 1, c);
-            else Radial(mesh, r, region.uv, f, fillOrigin, fillClockwise, c, region.texture);
+            else Radial(mesh, r, s, region, f, fillOrigin, fillClockwise, c);
             return;
         }
         return;

@@ -62,6 +62,7 @@ std::unique_ptr<SpriteImage> UiResources::FromPixels(int w, int h, const std::ve
     s->sampledParts = std::move(split.sampled);
     s->plainParts = std::move(split.plain);
     s->plainColor = split.color;
+    s->round = FindRoundParts(w, h, rgba.data(), s->plainColor);
     if (border != Vector4(0)) {
         const int left = static_cast<int>(border.x), bottom = static_cast<int>(border.y);
         const int right = static_cast<int>(border.z), top = static_cast<int>(border.w);

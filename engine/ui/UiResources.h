@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/ui/RoundParts.h"
 #include "engine/ui/UiAtlas.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ struct SpriteImage {
     // quads of that colour without sampling it, and the rest.
     std::vector<UiRect> plainParts, sampledParts{{0, 0, 1, 1}};
     UiColor plainColor;
+    // A round image as rings around its centre (see RoundParts), plain ones in plainColor.
+    RoundParts round;
     // Sliced: the middle between the borders (and the texel around it) is one plain colour.
     bool plainCentre = false;
     UiColor centreColor;

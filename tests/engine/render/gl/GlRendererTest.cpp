@@ -701,6 +701,7 @@ TEST_F(GlSpriteTest, WhereASpriteIsOnePlainColourItIsDrawnSoAndLooksTheSameAsSam
         s->plainParts.clear();
         s->sampledParts = s->visibleParts;
         s->plainCentre = false;
+        s->round = {};
         const std::vector<uint8_t> sampled = Frame();
         *s = kept;
         for (const UiBatch& b : engine().uiDrawList().Batches()) ASSERT_NE(b.texture, 0u);
