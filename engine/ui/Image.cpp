@@ -94,11 +94,12 @@ void Round(UiMesh& mesh, const Rect& r, const SpriteImage& s, Color c, bool plai
                   c.a * s.plainColor.a / 255.0f};
     const Color plainColors[4] = {k, k, k, k};
     const bool clockwise = !whole && sweep < 0;
-    // The sampled bands first, then the plain: one change of batch an image.
+    // One kind of band and then the other, the kind of the batch before first.
+    const bool plainFirst = mesh.LastBatchIsPlain();
     for (int pass = 0; pass < 2; ++pass)
         for (const RoundBand& band : s.round.bands) {
             const bool asPlain = band.plain && plain;
-            if (asPlain != (pass == 1)) continue;
+            if (asPlain != (plainFirst == (pass == 0))) continue;
             const bool fromCentre = std::all_of(band.inner.begin(), band.inner.end(), [](float d) { return d == 0; });
             for (size_t i = 0; i + 1 < spokes.size(); ++i) {
                 // Counter-clockwise winding whichever way the sweep turns.
@@ -151,12 +152,18 @@ void Shown(UiMesh& mesh, const Rect& r, const SpriteImage* s, const AtlasRegion&
                  std::min(y1, p.y + p.height), c, region.texture);
         return;
     }
-    for (const UiRect& p : s->plainParts)
-        PlainPart(mesh, r, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
-                  std::min(y1, p.y + p.height), c, s->plainColor);
-    for (const UiRect& p : s->sampledParts)
-        Part(mesh, r, region.uv, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
-             std::min(y1, p.y + p.height), c, region.texture);
+    // The parts do not overlap: the kind of the batch before goes first, to share it.
+    const bool plainFirst = mesh.LastBatchIsPlain();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (plainFirst == (pass == 0))
+            for (const UiRect& p : s->plainParts)
+                PlainPart(mesh, r, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
+                          std::min(y1, p.y + p.height), c, s->plainColor);
+        else
+            for (const UiRect& p : s->sampledParts)
+                Part(mesh, r, region.uv, std::max(x0, p.x), std::max(y0, p.y), std::min(x1, p.x + p.width),
+                     std::min(y1, p.y + p.height), c, region.texture);
+    }
 }
 
 // The point of the unit square's edge seen from its centre at `angle` (radians, from +x, counter-clockwise).

@@ -40,6 +40,9 @@ public:
     void PlainQuad(const Vector2 (&position)[4], const Color (&colors)[4]);
 
     size_t quadsWritten() const { return m_Quads; }
+    // Whether the draw list's last batch is of plain colour: a graphic drawn in both kinds starts
+    // with that kind, so that it shares the batch.
+    bool LastBatchIsPlain() const { return !m_List.Batches().empty() && m_List.Batches().back().texture == 0; }
 
 private:
     bool OutsideClip(const Vector2 (&screen)[4]) const;
