@@ -254,25 +254,60 @@ void Sliced(UiMesh& mesh, const Rect& r, const SpriteImage& s, float ppu, bool f
     }
     const float us[4] = {0, s.border.x / s.size.x, 1 - s.border.z / s.size.x, 1};
     const float vs[4] = {0, s.border.y / s.size.y, 1 - s.border.w / s.size.y, 1};
+    // A panel's large middle is drawn without sampling, and so is the part of each border beside it
+    // that is of the middle's colour: all but the rim's soft edge.
+    const bool plainMiddle = fillCenter && s.plainCentre &&
+                             ScreenArea(mesh, {xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}) >= PlainArea;
+    struct Piece {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        bool plain;
+    };
+    Piece pieces[13];
+    int count = 0;
+    auto add = [&](const Piece& p) {
+        if (p.x1 > p.x0 && p.y1 > p.y0) pieces[count++] = p;
+    };
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            const Vector2 p[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
-            if (i == 1 && j == 1 && s.plainCentre &&
-                ScreenArea(mesh, {xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}) >= PlainArea) {
-                // A panel's large middle, without sampling.
-                const UiColor& m = s.centreColor;
-                const Color k{c.r * m.r / 255.0f, c.g * m.g / 255.0f, c.b * m.b / 255.0f, c.a * m.a / 255.0f};
-                const Color colors[4] = {k, k, k, k};
+            Piece p{xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], i == 1 && j == 1 && plainMiddle};
+            if (!plainMiddle || (i == 1) == (j == 1)) { // a corner, or the middle
+                add(p);
+                continue;
+            }
+            // A border beside the middle: its side (left, bottom, right, top), cut across at the
+            // depth of the middle's colour.
+            const int side = i == 0 ? 0 : j == 0 ? 1 : i == 2 ? 2 : 3;
+            const float f = s.border[side] > 0 ? std::min(1.0f, s.plainBorder[side] / s.border[side]) : 0;
+            Piece inner = p, outer = p;
+            inner.plain = true;
+            switch (side) {
+            case 0: inner.x0 = outer.x1 = p.x1 - f * (p.x1 - p.x0), inner.u0 = outer.u1 = p.u1 - f * (p.u1 - p.u0); break;
+            case 1: inner.y0 = outer.y1 = p.y1 - f * (p.y1 - p.y0), inner.v0 = outer.v1 = p.v1 - f * (p.v1 - p.v0); break;
+            case 2: inner.x1 = outer.x0 = p.x0 + f * (p.x1 - p.x0), inner.u1 = outer.u0 = p.u0 + f * (p.u1 - p.u0); break;
+            default: inner.y1 = outer.y0 = p.y0 + f * (p.y1 - p.y0), inner.v1 = outer.v0 = p.v0 + f * (p.v1 - p.v0); break;
+            }
+            add(inner);
+            add(outer);
+        }
+    }
+    const UiColor& m = s.centreColor;
+    const Color k{c.r * m.r / 255.0f, c.g * m.g / 255.0f, c.b * m.b / 255.0f, c.a * m.a / 255.0f};
+    const Color colors[4] = {k, k, k, k};
+    // The pieces do not overlap: the kind of the batch before goes first, to share it.
+    const bool plainFirst = mesh.LastBatchIsPlain();
+    for (int pass = 0; pass < 2; ++pass)
+        for (int n = 0; n < count; ++n) {
+            const Piece& q = pieces[n];
+            if (q.plain != (plainFirst == (pass == 0))) continue;
+            const Vector2 p[4] = {{q.x0, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {q.x0, q.y1}};
+            if (q.plain) {
                 mesh.PlainQuad(p, colors);
                 continue;
             }
-            const Vector2 t[4] = {UvAt(uv, us[i], vs[j]), UvAt(uv, us[i + 1], vs[j]), UvAt(uv, us[i + 1], vs[j + 1]),
-                                  UvAt(uv, us[i], vs[j + 1])};
+            const Vector2 t[4] = {UvAt(uv, q.u0, q.v0), UvAt(uv, q.u1, q.v0), UvAt(uv, q.u1, q.v1), UvAt(uv, q.u0, q.v1)};
             mesh.Quad(p, t, c, s.region.texture);
         }
-    }
 }
 } // namespace
 

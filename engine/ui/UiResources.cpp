@@ -67,6 +67,21 @@ std::unique_ptr<SpriteImage> UiResources::FromPixels(int w, int h, const std::ve
         const int left = static_cast<int>(border.x), bottom = static_cast<int>(border.y);
         const int right = static_cast<int>(border.z), top = static_cast<int>(border.w);
         s->plainCentre = PlainBlock(w, h, rgba.data(), left - 1, top - 1, w - right + 1, h - bottom + 1, s->centreColor);
+        // Each border's rows (or columns) of the middle's colour, counted out from the middle.
+        auto depth = [&](int most, auto block) {
+            int d = 0;
+            UiColor color;
+            while (d < most && block(d + 1, color) && color == s->centreColor) ++d;
+            return static_cast<float>(d);
+        };
+        if (s->plainCentre) {
+            const uint8_t* px = rgba.data();
+            s->plainBorder = {
+                depth(left, [&](int d, UiColor& k) { return PlainBlock(w, h, px, left - d - 1, top - 1, left + 1, h - bottom + 1, k); }),
+                depth(bottom, [&](int d, UiColor& k) { return PlainBlock(w, h, px, left - 1, h - bottom - 1, w - right + 1, h - bottom + d + 1, k); }),
+                depth(right, [&](int d, UiColor& k) { return PlainBlock(w, h, px, w - right - 1, top - 1, w - right + d + 1, h - bottom + 1, k); }),
+                depth(top, [&](int d, UiColor& k) { return PlainBlock(w, h, px, left - 1, top - d - 1, w - right + 1, top + 1, k); })};
+        }
     }
     return s;
 }

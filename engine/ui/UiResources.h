@@ -31,6 +31,9 @@ struct SpriteImage {
     // Sliced: the middle between the borders (and the texel around it) is one plain colour.
     bool plainCentre = false;
     UiColor centreColor;
+    // Sliced with a plain middle: how deep each border (left, bottom, right, top; texels from the
+    // middle's side) is of the middle's colour too, with the texel around it.
+    Vector4 plainBorder{0, 0, 0, 0};
     // White, opaque at the image's edge and fading to clear at the border's inner side, with the
     // square of the distance left (the nearer edge counts): a sliced draw can make it of plain
     // graded colour instead of sampling it.

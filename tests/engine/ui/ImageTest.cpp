@@ -162,6 +162,27 @@ TEST_F(ImageTest, ALargeRingIsDrawnByItsVisiblePartsAndASmallOneAsOneQuad) {
     }
 }
 
+TEST_F(ImageTest, ALargePanelDrawsItsMiddleAndTheBordersBesideItPlainAndOnlyItsRimSampled) {
+    MakeImage({{"sprite", "UI/Rounded"}, {"imageType", 1}});
+    Frames(1);
+    const SpriteImage* s = UiResources::Current().GetSprite("UI/Rounded");
+    ASSERT_NE(s, nullptr);
+    const UiDrawList& list = DrawList();
+    float plain = 0, sampled = 0;
+    for (const UiBatch& b : list.Batches())
+        for (uint32_t i = b.firstVertex; i + 2 < b.firstVertex + b.vertexCount; i += 3) {
+            const Vector2 a = list.Vertices()[i].position, p = list.Vertices()[i + 1].position,
+                          c = list.Vertices()[i + 2].position;
+            (b.texture ? sampled : plain) += 0.5f * std::abs((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y));
+        }
+    const float border = s->border.x, middle = (400 - 2 * border) * (400 - 2 * border);
+    const float corners = 4 * border * border, edges = 400 * 400 - middle - corners;
+    EXPECT_NEAR(plain + sampled, 400 * 400, 1) << "the pieces cover the panel once";
+    EXPECT_GT(plain, middle + 0.8f * edges) << "the borders beside the middle are of its colour";
+    EXPECT_LT(sampled, corners + 0.2f * edges) << "the corners and the soft rim are sampled";
+    EXPECT_GT(sampled, corners) << "the rim's soft edge is sampled";
+}
+
 TEST_F(ImageTest, AnEdgeFadeIsDrawnInPlainColourFromOpaqueAtTheRimToClearInside) {
     MakeImage({{"sprite", "UI/Vignette"}, {"imageType", 1}, {"fillCenter", false}, {"color", {1, 0, 0, 0.5}}});
     Frames(1);
