@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Haptics.h"
@@ -101,6 +102,13 @@ public:
     // Steps of the engine's own modules at the end of every frame, after deferred destruction and
     // before onFrameEnd (the UI fills the frame's draw list here).
     void AddFrameEndStep(std::function<void()> step) { m_FrameEndSteps.push_back(std::move(step)); }
+    // Handlers that only place what is drawn (the markers over the aircraft, the arrows at the
+    // screen's edge) and that nothing in the game reads. They run once a frame right before the UI's
+    // draw list is built, so a run that draws nothing skips them; whoever reads what they place
+    // without drawing (a test, the script's screen reader) asks for them with PrepareDraw. A handler
+    // removes itself before its receiver goes.
+    Event<>& onBeforeDraw() { return m_OnBeforeDraw; }
+    void PrepareDraw() { m_OnBeforeDraw.Raise(); }
 
     bool HasFocus() const { return m_Focus; }
     void SetFocus(bool hasFocus);
@@ -141,6 +149,7 @@ private:
     PhysicsWorld m_Physics;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_Modules;
     std::vector<std::function<void()>> m_FrameEndSteps;
+    Event<> m_OnBeforeDraw;
     std::vector<const void*> m_PauseHolders;
     Input m_IdleInput; // the game's input while paused
     bool m_IdleInputFresh = false;

@@ -100,6 +100,9 @@ void ScreenReader::Collect(engine::GameObject& g, const std::string& parentPath,
 }
 
 std::vector<ScreenReader::Element> ScreenReader::AllVisible() const {
+    // A run that draws nothing leaves the markers and arrows where they were: placed now, as a
+    // drawn frame would have them.
+    if (!m_Engine.options().drawUi) m_Engine.PrepareDraw();
     std::vector<Element> out;
     for (auto& root : m_Engine.scene().Roots())
         Collect(*root, "", out);

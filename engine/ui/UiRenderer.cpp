@@ -104,6 +104,7 @@ void UiRenderer::BuildDrawList(Scene& scene, UiDrawList& list, UiResources& reso
 
 void UiRenderer::BuildFrame() {
     Engine& e = Engine::Current();
+    e.PrepareDraw();
     BuildDrawList(e.scene(), e.uiDrawList(), e.Module<UiResources>());
 }
 

@@ -63,7 +63,8 @@ private:
 class UiRenderer {
 public:
     static void BuildDrawList(Scene& scene, UiDrawList& list, UiResources& resources);
-    // The running engine's scene into its draw list (the engine's end-of-frame step).
+    // The running engine's scene into its draw list (the engine's end-of-frame step), once what
+    // only places the drawn has run (the engine's before-draw handlers).
     static void BuildFrame();
 };
 

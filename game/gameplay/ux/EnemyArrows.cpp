@@ -82,12 +82,13 @@ struct Perimeter {
 
 void EnemyArrows::Initialize() {
     CoreBehaviour::Initialize();
-    onLateUpdate().Remove(this, &EnemyArrows::PlaceHandler);
-    onLateUpdate().Add(this, &EnemyArrows::PlaceHandler);
+    auto& beforeDraw = engine::Engine::Current().onBeforeDraw();
+    beforeDraw.Remove(this, &EnemyArrows::PlaceHandler);
+    beforeDraw.Add(this, &EnemyArrows::PlaceHandler);
 }
 
 void EnemyArrows::OnDisable() {
-    onLateUpdate().Remove(this, &EnemyArrows::PlaceHandler);
+    engine::Engine::Current().onBeforeDraw().Remove(this, &EnemyArrows::PlaceHandler);
     CoreBehaviour::OnDisable();
 }
 

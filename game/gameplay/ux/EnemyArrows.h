@@ -29,7 +29,8 @@ public:
 
 // Points at every live enemy the camera does not show: an arrow on the edge of the flight view, on
 // the line from the player's aircraft to the enemy, the locked enemy's arrow in its own colour and
-// larger. Placed after the frame's physics steps, once the camera has moved.
+// larger. Placed before the frame is drawn, once the camera has moved (a run that draws nothing
+// places none).
 class EnemyArrows : public CoreBehaviour {
     SKY_TYPE(EnemyArrows, CoreBehaviour)
 public:

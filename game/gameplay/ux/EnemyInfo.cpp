@@ -15,10 +15,11 @@ void EnemyInfo::Initialize(EnemyCombatAircraft& value) {
     transform().SetLocalPosition(Vector3(0));
     transform().SetLocalScale(Vector3(1));
     Show(true);
-    onFixedUpdate().Remove(this, &EnemyInfo::FollowAircraftHandler);
-    onFixedUpdate().Add(this, &EnemyInfo::FollowAircraftHandler);
-    onLateUpdate().Remove(this, &EnemyInfo::PlaceHandler);
-    onLateUpdate().Add(this, &EnemyInfo::PlaceHandler);
+    onFixedUpdate().Remove(this, &EnemyInfo::WatchAircraftHandler);
+    onFixedUpdate().Add(this, &EnemyInfo::WatchAircraftHandler);
+    auto& beforeDraw = engine::Engine::Current().onBeforeDraw();
+    beforeDraw.Remove(this, &EnemyInfo::PlaceHandler);
+    beforeDraw.Add(this, &EnemyInfo::PlaceHandler);
 }
 
 void EnemyInfo::ApplyAircraftInfo(float valueNormalized) {
@@ -38,26 +39,22 @@ bool EnemyInfo::AircraftInPlay() const {
     return a && !a->IsDisposed() && a->gameObject().IsAlive() && !a->gameObject().IsDestroyScheduled();
 }
 
-void EnemyInfo::FollowAircraftHandler() {
-    if (!AircraftInPlay()) {
-        Dispose();
-        return;
-    }
-    PlaceHandler();
-    _euler = marker_placement::Turn(transform(), aircraft->transform(), _euler);
+void EnemyInfo::WatchAircraftHandler() {
+    if (!AircraftInPlay()) Dispose();
 }
 
-// The enemies fly before the player's aircraft moves the camera in the same step; placed again once
-// the frame's steps are over, the marker sits where the enemy is drawn.
+// Placed once the frame's steps are over and the camera has moved, the marker sits where the enemy
+// is drawn.
 void EnemyInfo::PlaceHandler() {
     if (!AircraftInPlay()) return;
     if (RectTransform* rect = rectTransform.get())
         marker_placement::Place(*this, mainCamera.get(), *rect, aircraft->transform().position());
+    _euler = marker_placement::Turn(transform(), aircraft->transform(), _euler);
 }
 
 void EnemyInfo::OnDisable() {
-    onFixedUpdate().Remove(this, &EnemyInfo::FollowAircraftHandler);
-    onLateUpdate().Remove(this, &EnemyInfo::PlaceHandler);
+    onFixedUpdate().Remove(this, &EnemyInfo::WatchAircraftHandler);
+    engine::Engine::Current().onBeforeDraw().Remove(this, &EnemyInfo::PlaceHandler);
     CoreBehaviour::OnDisable();
 }
 

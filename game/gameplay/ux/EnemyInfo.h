@@ -11,8 +11,9 @@ namespace skyace {
 
 class EnemyCombatAircraft;
 
-// An enemy's marker on the flight view: follows its aircraft, turns with its heading, shows its
-// armour, and removes itself at the first physics step after the aircraft is gone.
+// An enemy's marker on the flight view: follows its aircraft and turns with its heading whenever a
+// frame is drawn, shows its armour, and removes itself at the first physics step after the aircraft
+// is gone.
 class EnemyInfo : public CoreBehaviour, public IEnemyMarker {
     SKY_TYPE(EnemyInfo, CoreBehaviour)
     SKY_RECYCLABLE(EnemyInfo)
@@ -31,7 +32,7 @@ public:
     // Flashes the ring (the marker's "Hit" animation state, when it has one).
     void ApplyHit(bool byPlayer) override;
     void Show(bool shown) override;
-    void FollowAircraftHandler();
+    void WatchAircraftHandler();
     void PlaceHandler();
 
     void OnDisable() override;

@@ -17,12 +17,13 @@ void PlayerInfo::Initialize(PlayerCombatAircraft& value) {
     mainCamera = Ref<engine::Camera>(engine::Camera::Main());
     // A second binding replaces the first.
     if (PlayerCombatAircraft* old = aircraft.get()) old->OnDamage.Remove(this, &PlayerInfo::DamageHandler);
-    onFixedUpdate().Remove(this, &PlayerInfo::FollowAircraftHandler);
+    auto& beforeDraw = engine::Engine::Current().onBeforeDraw();
+    beforeDraw.Remove(this, &PlayerInfo::FollowAircraftHandler);
     aircraft = Ref<PlayerCombatAircraft>(&value);
     rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
     transform().SetLocalPosition(Vector3(0));
     transform().SetLocalScale(Vector3(1));
-    onFixedUpdate().Add(this, &PlayerInfo::FollowAircraftHandler);
+    beforeDraw.Add(this, &PlayerInfo::FollowAircraftHandler);
     value.OnDamage.Add(this, &PlayerInfo::DamageHandler);
 }
 
@@ -69,12 +70,13 @@ void PlayerInfo::ApplyTarget(EnemyCombatAircraft* t) {
     // One spy at a time, whatever happened to the previous sight.
     onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
     onFixedUpdate().Add(this, &PlayerInfo::TargetSpyEnemyHandler);
-    onLateUpdate().Remove(this, &PlayerInfo::PlaceTargetHandler);
-    onLateUpdate().Add(this, &PlayerInfo::PlaceTargetHandler);
+    auto& beforeDraw = engine::Engine::Current().onBeforeDraw();
+    beforeDraw.Remove(this, &PlayerInfo::PlaceTargetHandler);
+    beforeDraw.Add(this, &PlayerInfo::PlaceTargetHandler);
 }
 
-// The enemy flies before the camera moves in a step; placed again once the frame's steps are over,
-// the sight sits where the enemy is drawn.
+// Placed once the frame's steps are over and the camera has moved, the sight sits where the enemy is
+// drawn.
 void PlayerInfo::PlaceTargetHandler() {
     EnemyTarget* sight = target.get();
     EnemyCombatAircraft* enemy = enemyTarget.get();
@@ -87,12 +89,8 @@ void PlayerInfo::TargetSpyEnemyHandler() {
     EnemyTarget* sight = target.get();
     EnemyCombatAircraft* enemy = enemyTarget.get();
     if (!sight || !sight->gameObject().IsAlive() || !enemy || !enemy->gameObject().IsAlive() ||
-        sight->gameObject().IsDestroyScheduled() || enemy->gameObject().IsDestroyScheduled()) {
+        sight->gameObject().IsDestroyScheduled() || enemy->gameObject().IsDestroyScheduled())
         CancelTarget();
-        return;
-    }
-    if (auto* rect = sight->GetComponent<RectTransform>())
-        marker_placement::Place(*this, mainCamera.get(), *rect, enemy->transform().position());
 }
 
 void PlayerInfo::ShowTarget(bool shown) {
@@ -106,12 +104,13 @@ void PlayerInfo::CancelTarget() {
     }
     enemyTarget.Reset();
     onFixedUpdate().Remove(this, &PlayerInfo::TargetSpyEnemyHandler);
-    onLateUpdate().Remove(this, &PlayerInfo::PlaceTargetHandler);
+    engine::Engine::Current().onBeforeDraw().Remove(this, &PlayerInfo::PlaceTargetHandler);
 }
 
 void PlayerInfo::OnDisable() {
-    onFixedUpdate().Remove(this, &PlayerInfo::FollowAircraftHandler);
-    onLateUpdate().Remove(this, &PlayerInfo::PlaceTargetHandler);
+    auto& beforeDraw = engine::Engine::Current().onBeforeDraw();
+    beforeDraw.Remove(this, &PlayerInfo::FollowAircraftHandler);
+    beforeDraw.Remove(this, &PlayerInfo::PlaceTargetHandler);
     if (PlayerCombatAircraft* a = aircraft.get()) a->OnDamage.Remove(this, &PlayerInfo::DamageHandler);
     if (EnemyTarget* sight = target.get()) sight->Dispose();
     CoreBehaviour::OnDisable();

@@ -15,7 +15,8 @@ class PlayerCombatAircraft;
 
 // The player's marker on the flight view: follows the aircraft across the canvas and turns with its
 // heading, opens two lines to the aircraft's target-search cone, shows the armour left, and keeps a
-// sight over the enemy the aircraft has locked on. It moves in the physics step, with the aircraft.
+// sight over the enemy the aircraft has locked on. It and the sight are placed whenever a frame is
+// drawn; the sight goes at the first physics step after its enemy is gone.
 class PlayerInfo : public CoreBehaviour, public IPlayerMarker {
     SKY_TYPE(PlayerInfo, CoreBehaviour)
 public:

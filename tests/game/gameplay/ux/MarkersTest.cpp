@@ -41,6 +41,33 @@ protected:
         return z;
     }
     std::vector<EnemyTarget*> Sights() { return Core().Entities().GetAll<EnemyTarget>(); }
+    // The player's marker and the enemies' (`enemies` of them), each over its aircraft on the screen.
+    void ExpectEveryAircraftMarkedWhereItIsSeen(size_t enemies) {
+        PlayerInfo* mine = Core().Entities().Get<PlayerInfo>();
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->Aircraft(), Player());
+        auto theirs = Core().Entities().GetAll<EnemyInfo>();
+        ASSERT_EQ(theirs.size(), enemies);
+        std::vector<engine::Component*> markers{mine};
+        markers.insert(markers.end(), theirs.begin(), theirs.end());
+        for (engine::Component* marker : markers) {
+            SCOPED_TRACE(marker->TypeName());
+            engine::Component* aircraft = marker == mine ? static_cast<engine::Component*>(Player())
+                                                         : static_cast<engine::Component*>(static_cast<EnemyInfo*>(marker)->Aircraft());
+            Vector2 at = OnScreen(*marker), seen = Seen(*aircraft);
+            EXPECT_NEAR(at.x, seen.x, 1.0f);
+            EXPECT_NEAR(at.y, seen.y, 1.0f);
+        }
+    }
+};
+
+// As a headless run: nothing is drawn, so the markers are placed only when asked.
+class MarkersDrawingNothing : public MarkersTest {
+protected:
+    void SetUp() override {
+        drawUi = false;
+        MarkersTest::SetUp();
+    }
 };
 
 } // namespace
@@ -48,28 +75,23 @@ protected:
 TEST_F(MarkersTest, EveryAircraftIsMarkedWhereItIsSeenAndTheMarkerTurnsWithIt) {
     Fly(1); // four enemies
     Frames(10);
+    ExpectEveryAircraftMarkedWhereItIsSeen(4);
     PlayerInfo* mine = Core().Entities().Get<PlayerInfo>();
-    ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->Aircraft(), Player());
-    auto enemies = Core().Entities().GetAll<EnemyInfo>();
-    ASSERT_EQ(enemies.size(), 4u);
-    std::vector<engine::Component*> markers{mine};
-    markers.insert(markers.end(), enemies.begin(), enemies.end());
-    for (engine::Component* marker : markers) {
-        SCOPED_TRACE(marker->TypeName());
-        engine::Component* aircraft = marker == mine ? static_cast<engine::Component*>(Player())
-                                                     : static_cast<engine::Component*>(static_cast<EnemyInfo*>(marker)->Aircraft());
-        Vector2 at = OnScreen(*marker), seen = Seen(*aircraft);
-        EXPECT_NEAR(at.x, seen.x, 1.0f);
-        EXPECT_NEAR(at.y, seen.y, 1.0f);
-    }
 
     // Heading 90 degrees (towards +x, screen right): the marker's top points right.
     Player()->transform().SetLocalEulerAngles(Vector3(0, 90, 0));
-    mine->FollowAircraftHandler();
+    engine().PrepareDraw();
     Vector3 up = mine->transform().up();
     EXPECT_NEAR(up.x, 1, 1e-4f);
     EXPECT_NEAR(up.y, 0, 1e-4f);
+}
+
+// What a player would see, had a frame been drawn: the script's screen reader asks so in a headless run.
+TEST_F(MarkersDrawingNothing, AskedBeforeADrawEveryMarkerIsWhereItsAircraftIsSeen) {
+    Fly(1);
+    Frames(10);
+    engine().PrepareDraw();
+    ExpectEveryAircraftMarkedWhereItIsSeen(4);
 }
 
 TEST_F(MarkersTest, TheSearchLinesOpenToTheConeOnce) {
