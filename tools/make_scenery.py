@@ -224,8 +224,10 @@ def background():
 def main():
     path = os.path.join(ROOT, "Scenery", "Background.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    # Written without spaces: the game reads the file at the start of every run, and its layout is
+    # most of the text.
     with open(path, "w") as f:
-        json.dump(background(), f, indent=1)
+        json.dump(background(), f, separators=(",", ":"))
         f.write("\n")
 
 
