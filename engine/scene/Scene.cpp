@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -63,10 +64,28 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+namespace {
+// Same bits, so the same matrix: a plain == would take -0 for 0 and never match a NaN.
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+} // namespace
+
+const Matrix4& Transform::LocalMatrix() const {
+    // Compared with the pose itself rather than flagged on writes, so no way of setting it can slip past.
+    if (!m_LocalMatrixKept || !SameBits(m_LocalPosition, m_LocalMatrixPosition) ||
+        !SameBits(m_LocalRotation, m_LocalMatrixRotation) || !SameBits(m_LocalScale, m_LocalMatrixScale)) {
+        m_LocalMatrix = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                        glm::scale(Matrix4(1.0f), m_LocalScale);
+        m_LocalMatrixPosition = m_LocalPosition;
+        m_LocalMatrixRotation = m_LocalRotation;
+        m_LocalMatrixScale = m_LocalScale;
+        m_LocalMatrixKept = true;
+    }
+    return m_LocalMatrix;
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
     if (m_Stale & StaleMatrix) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                        glm::scale(Matrix4(1.0f), m_LocalScale);
+        const Matrix4& local = LocalMatrix();
         m_WorldMatrix = m_Parent ? m_Parent->localToWorldMatrix() * local : local;
         Kept(StaleMatrix);
     }

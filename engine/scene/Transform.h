@@ -155,6 +155,7 @@ private:
     void Kept(unsigned char value) const;
     Vector3 WorkOutPosition() const;
     Quaternion WorkOutRotation() const;
+    const Matrix4& LocalMatrix() const;
 
     friend class GameObject;
     friend class Scene;
@@ -173,6 +174,13 @@ private:
     mutable Vector3 m_LossyScale{1};
     mutable Matrix4 m_WorldMatrix{1};
     mutable Matrix4 m_WorldInverse{1};
+    // The local matrix with the local pose it was built from: a part riding on a moving parent
+    // keeps its own, and only the product with the parent's is worked out again.
+    mutable Matrix4 m_LocalMatrix{1};
+    mutable Vector3 m_LocalMatrixPosition{0};
+    mutable Quaternion m_LocalMatrixRotation{1, 0, 0, 0};
+    mutable Vector3 m_LocalMatrixScale{1};
+    mutable bool m_LocalMatrixKept = false;
     static inline uint64_t s_PoseWrites = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,58 @@ TEST_F(PhysicsTest, ScaleAndRotationOfTheObjectShapeTheCollider) {
     // Centre at (2, 0, 0), radius 1 in the world.
     EXPECT_EQ(world().OverlapSphere({3.9f, 0, 0}, 1.0f, PhysicsWorld::AllLayers, out), 1u);
     EXPECT_EQ(world().OverlapSphere({4.1f, 0, 0}, 1.0f, PhysicsWorld::AllLayers, out), 0u);
+}
+
+// A part's place is kept between steps: after any write to it or above it, it is found where it
+// now is and no longer where it was.
+TEST_F(PhysicsTest, APartIsFoundWhereItNowIsAfterAnyWriteToItOrAboveIt) {
+    struct Change {
+        const char* what;
+        std::function<void(Transform& holder, Transform& part, Transform& elsewhere)> apply;
+        Vector3 nowAt;
+    };
+    // The holder stands at (0, -3, 0), the part at (1, 0, 0) under it; the part's sphere is a unit
+    // further along the part's own z.
+    const Change changes[] = {
+        {"the part moves", [](Transform&, Transform& p, Transform&) { p.SetLocalPosition({4, 0, 0}); }, {4, -3, 1}},
+        {"the part turns", [](Transform&, Transform& p, Transform&) { p.SetLocalEulerAngles({0, 90, 0}); }, {2, -3, 0}},
+        {"the part grows", [](Transform&, Transform& p, Transform&) { p.SetLocalScale(Vector3(3)); }, {1, -3, 3}},
+        {"the part is placed in world space",
+         [](Transform&, Transform& p, Transform&) { p.SetPosition({-6, 2, 0}); }, {-6, 2, 1}},
+        {"the holder moves", [](Transform& h, Transform&, Transform&) { h.SetLocalPosition({0, 5, 0}); }, {1, 5, 1}},
+        {"the holder turns", [](Transform& h, Transform&, Transform&) { h.SetLocalEulerAngles({0, 90, 0}); },
+         {1, -3, -1}},
+        {"the holder grows", [](Transform& h, Transform&, Transform&) { h.SetLocalScale(Vector3(2)); }, {2, -3, 2}},
+        {"the part goes under another holder, keeping its local pose",
+         [](Transform&, Transform& p, Transform& e) { p.SetParent(&e, false); }, {11, 0, 1}},
+        {"the part leaves for the top, keeping its local pose",
+         [](Transform&, Transform& p, Transform&) { p.SetParent(nullptr, false); }, {1, 0, 1}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        scene().Clear();
+        auto* holder = LoadObjects({{"name", "Holder"},
+                                    {"position", {0, -3, 0}},
+                                    {"children",
+                                     {{{"name", "Part"},
+                                       {"position", {1, 0, 0}},
+                                       {"components",
+                                        {{{"type", "SphereCollider"}, {"radius", 0.2}, {"center", {0, 0, 1}}}}}}}}})[0];
+        auto* elsewhere = LoadObjects({{"name", "Elsewhere"}, {"position", {10, 0, 0}}})[0];
+        Transform& part = holder->transform().GetChild(0);
+        const Vector3 wasAt(1, -3, 1);
+        std::vector<Collider*> out;
+        // Read once, so the place is kept.
+        ASSERT_EQ(world().OverlapSphere(wasAt, 0.1f, PhysicsWorld::AllLayers, out), 1u) << "before the change";
+        c.apply(holder->transform(), part, elsewhere->transform());
+        world().OverlapSphere(c.nowAt, 0.1f, PhysicsWorld::AllLayers, out);
+        EXPECT_EQ(Names(out), (Names_{"Part"}));
+        EXPECT_EQ(world().OverlapSphere(wasAt, 0.1f, PhysicsWorld::AllLayers, out), 0u) << "still where it was";
+        // A step places it from the same kept values: a shot at the new place touches it.
+        Sphere("Shot", c.nowAt, 0.1f, true);
+        world().Step(0.02f);
+        EXPECT_EQ(world().ContactCount(), 1u);
+    }
 }
 
 TEST_F(PhysicsTest, OverlapQueriesFollowRegistrationOrderLayersAndExclusion) {
