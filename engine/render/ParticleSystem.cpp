@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 constexpr int MaxParticlesLimit = 20000;
 constexpr float Gravity = 9.81f;
+// Steps of motion kept before particles catch up on their own: longer than the longest life, so a
+// run that draws nothing hardly ever moves a particle.
+constexpr size_t MotionStepsKept = 128;
 
 float RandomBetween(Vector2 range) { return range.x == range.y ? range.x : Rng().Range(range.x, range.y); }
 } // namespace
@@ -28,6 +31,7 @@ void ParticleColorKey::Reflect(Reflector& r) {
 void ParticleSystem::Reserve() {
     maxParticles = std::clamp(maxParticles, 0, MaxParticlesLimit);
     if (m_Particles.capacity() < static_cast<size_t>(maxParticles)) m_Particles.reserve(maxParticles);
+    if (maxParticles > 0 && m_Motion.capacity() < MotionStepsKept) m_Motion.reserve(MotionStepsKept);
 }
 
 void ParticleSystem::Awake() { Reserve(); }
@@ -52,10 +56,13 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     m_Playing = false;
-    if (clear) m_Particles.clear();
+    if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { m_Particles.clear(); }
+void ParticleSystem::Clear() {
+    m_Particles.clear();
+    m_Motion.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     Reserve();
@@ -92,25 +99,48 @@ void ParticleSystem::Spawn(int count, const Vector3* pathFrom) {
         Vector3 at = world && pathFrom ? glm::mix(*pathFrom, origin, static_cast<float>(i + 1) / count) : origin;
         p.position = at + rot * pos;
         p.velocity = rot * dir * speed;
+        p.motionFrom = static_cast<unsigned>(m_Motion.size()); // the steps already kept are not its own
         m_Particles.push_back(p);
     }
 }
 
 void ParticleSystem::StepParticles(float dt) {
+    if (m_Particles.empty()) {
+        m_Motion.clear(); // no one is left to make it
+        return;
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < m_Particles.size(); ++i) {
+        Particle& p = m_Particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        if (out != i) m_Particles[out] = p; // in order, so the drawing order stays steady
+        ++out;
+    }
+    m_Particles.resize(out);
+    if (out == 0) {
+        m_Motion.clear();
+        return;
+    }
     Vector3 gravity(0, -Gravity * gravityModifier, 0);
     if (simulationSpace == ParticleSpace::Local && HasGameObject())
         gravity = glm::inverse(transform().rotation()) * gravity;
-    float keep = std::max(0.0f, 1.0f - drag * dt);
-    size_t out = 0;
-    for (size_t i = 0; i < m_Particles.size(); ++i) {
-        Particle p = m_Particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        p.velocity = (p.velocity + gravity * dt) * keep;
-        p.position += p.velocity * dt;
-        m_Particles[out++] = p; // in order, so the drawing order stays steady
+    m_Motion.push_back({gravity * dt, std::max(0.0f, 1.0f - drag * dt), dt});
+    if (m_Motion.size() >= MotionStepsKept) CatchUp();
+}
+
+void ParticleSystem::CatchUp() const {
+    if (m_Motion.empty()) return;
+    const size_t steps = m_Motion.size();
+    for (Particle& p : m_Particles) {
+        for (size_t k = p.motionFrom; k < steps; ++k) {
+            const MotionStep& m = m_Motion[k];
+            p.velocity = (p.velocity + m.pull) * m.keep;
+            p.position += p.velocity * m.dt;
+        }
+        p.motionFrom = 0;
     }
-    m_Particles.resize(out);
+    m_Motion.clear();
 }
 
 void ParticleSystem::EmitOverCycle(float from, float to) {

@@ -34,6 +34,7 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 1;
+    unsigned motionFrom = 0; // the first step of the system's pending motion this particle has still to make
 };
 
 // Sparks, smoke and trails: particles emitted over time, over distance travelled and in bursts,
@@ -83,7 +84,11 @@ public:
     // Still playing or still showing particles.
     bool IsAlive() const { return m_Playing || !m_Particles.empty(); }
     int particleCount() const { return static_cast<int>(m_Particles.size()); }
-    const std::vector<Particle>& Particles() const { return m_Particles; }
+    // The particles where they are now.
+    const std::vector<Particle>& Particles() const {
+        CatchUp();
+        return m_Particles;
+    }
     float time() const { return m_Time; }
 
     // What a particle looks like now: world position, size and colour.
@@ -104,10 +109,22 @@ private:
     // New particles at the emitter; with `pathFrom`, spread along the way from there to the emitter.
     void Spawn(int count, const Vector3* pathFrom = nullptr);
     void StepParticles(float dt);
+    // Makes every particle's pending motion, so positions and velocities are current.
+    void CatchUp() const;
     void EmitOverCycle(float from, float to);
     void Finish();
 
-    std::vector<Particle> m_Particles;
+    // Particles age every step, but their motion waits until something looks at them: a run that
+    // draws nothing never moves the short-lived ones at all. Each step's gravity and drag are kept
+    // here, in order, and made by each particle when asked (or when the list is full), the same
+    // sums in the same order as if it had moved every step.
+    struct MotionStep {
+        Vector3 pull; // gravity times the step
+        float keep;   // the share of speed drag leaves
+        float dt;
+    };
+    mutable std::vector<Particle> m_Particles;
+    mutable std::vector<MotionStep> m_Motion;
     bool m_Playing = false;
     bool m_Finishing = false; // played, and the stop action has not run yet
     float m_Time = 0;  // within the current cycle

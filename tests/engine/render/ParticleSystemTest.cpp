@@ -169,3 +169,34 @@ TEST_F(ParticleSystemTest, VelocitiesReadInTheWorldWhateverTheSimulationSpace) {
         EXPECT_NEAR(v.z, 0, 1e-3);
     }
 }
+
+TEST_F(ParticleSystemTest, ParticlesLookedAtRarelyMoveExactlyAsOnesLookedAtEveryFrame) {
+    // Motion waits until something reads the particles: read every frame or once after hundreds of
+    // frames, of changing length, with births and deaths, gravity and drag in a turning local space,
+    // the same seed must leave every particle on the very same float.
+    auto run = [&](bool lookEveryFrame) {
+        seed = 11;
+        Restart();
+        ParticleSystem* ps = Make({{"rateOverTime", 40}, {"startLifetime", {0.1, 3}}, {"startSpeed", {1, 6}},
+                                   {"gravityModifier", 0.7}, {"drag", 0.4}, {"shapeAngle", 30}});
+        std::vector<Particle> seen;
+        for (int i = 0; i < 400; ++i) {
+            ps->transform().RotateLocal({0, 1, 0}, 1.5f);
+            Frames(1, i % 3 == 0 ? 0.02f : 1.0f / 60.0f);
+            if (lookEveryFrame) seen = ps->Particles();
+        }
+        seen = ps->Particles();
+        return seen;
+    };
+    std::vector<Particle> every = run(true), once = run(false);
+    ASSERT_EQ(every.size(), once.size());
+    ASSERT_GT(every.size(), 20u);
+    float travelled = 0;
+    for (size_t i = 0; i < every.size(); ++i) {
+        EXPECT_EQ(every[i].position, once[i].position) << "particle " << i;
+        EXPECT_EQ(every[i].velocity, once[i].velocity) << "particle " << i;
+        EXPECT_EQ(every[i].age, once[i].age) << "particle " << i;
+        travelled = std::max(travelled, glm::length(once[i].position));
+    }
+    EXPECT_GT(travelled, 1.0f) << "the particles moved";
+}
