@@ -24,6 +24,7 @@ size_t NestingDepth(std::string_view text, size_t limit) {
 }
 
 nlohmann::json Parse(const std::string& text) {
+    if (nlohmann::json quick; TryQuickParse(text, quick)) return quick;
     if (NestingDepth(text) > MAX_DEPTH)
         throw std::runtime_error("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     return nlohmann::json::parse(text);

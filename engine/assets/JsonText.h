@@ -19,6 +19,13 @@ size_t NestingDepth(std::string_view text, size_t limit = MAX_DEPTH);
 // the parser's own error for malformed text.
 nlohmann::json Parse(const std::string& text);
 
+// The quick path of Parse: reads well-formed text of the kinds the game writes and ships into `out`
+// and says true. Says false (with `out` unspecified) for anything else: malformed text, text nested
+// deeper than MAX_DEPTH, a byte-order mark, a NUL after the value, whole numbers beyond 64 bits,
+// numbers out of range. Parse then hands the text to the general parser, which reads it or says
+// what is wrong, so the value and the errors are the same either way.
+bool TryQuickParse(std::string_view text, nlohmann::json& out);
+
 // A short account of a value for messages: its kind and the start of its text, never the whole of
 // a large or deep value ("a list of 3 entries", "the string \"Body_9\"", "the number 1e+10").
 std::string Describe(const nlohmann::json& value);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +35,110 @@ TEST(JsonText, ParseRefusesTextNestedBeyondTheLimit) {
         }
     }
     EXPECT_THROW(json_text::Parse("{\"a\":"), nlohmann::json::parse_error);
+}
+
+// Same kind at every level (a whole number kept signed or unsigned, never as a float) and the same
+// bits in every float: == alone would call 1 and 1.0 equal.
+::testing::AssertionResult SameValue(const nlohmann::json& a, const nlohmann::json& b, const std::string& at = "") {
+    if (a.type() != b.type()) return ::testing::AssertionFailure() << "kind differs at '" << at << "'";
+    if (a.is_array()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << "size differs at '" << at << "'";
+        for (size_t i = 0; i < a.size(); ++i)
+            if (auto r = SameValue(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << "keys differ at '" << at << "'";
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+            if (ia.key() != ib.key()) return ::testing::AssertionFailure() << "keys differ at '" << at << "'";
+            if (auto r = SameValue(*ia, *ib, at + "." + ia.key()); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_number_float()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            return ::testing::AssertionFailure() << "bits differ at '" << at << "': " << x << " vs " << y;
+        return ::testing::AssertionSuccess();
+    }
+    if (a != b) return ::testing::AssertionFailure() << "value differs at '" << at << "'";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(JsonQuickParse, ReadsWellFormedTextExactlyAsTheGeneralParser) {
+    const char* texts[] = {
+        "0", "-0", "7", "-7", "18446744073709551615", "-9223372036854775808", "9223372036854775808",
+        "0.1", "-0.0", "1e5", "1E+5", "2.5e-3", "3.4028235e38", "1.7976931348623157e308", "4.9e-324",
+        "0.30000000000000004", "123456789.123456789", "true", "false", "null", R"("")", R"("plain")",
+        R"("esc \" \\ \/ \b \f \n \r \t end")", R"("\u00e9\u0041\u20AC\ud83d\ude00\u0000 \u7FFF")", "\"caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80\"",
+        "[]", "{}", " \t\r\n[ 1 , 2.5 , \"x\" , [ ] , { } ] \n", R"({"b":1,"a":{"c":[true,null]}})",
+        R"({"k":1,"k":[2]})", // a repeated key keeps the last value
+        R"([[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]])",
+    };
+    for (const char* text : texts) {
+        nlohmann::json quick;
+        ASSERT_TRUE(json_text::TryQuickParse(text, quick)) << text;
+        EXPECT_TRUE(SameValue(quick, nlohmann::json::parse(text))) << text;
+        EXPECT_TRUE(SameValue(json_text::Parse(text), nlohmann::json::parse(text))) << text;
+    }
+    nlohmann::json quick;
+    EXPECT_TRUE(json_text::TryQuickParse(Nested(json_text::MAX_DEPTH), quick));
+}
+
+TEST(JsonQuickParse, LeavesEverythingElseToTheGeneralParserWithItsOwnErrors) {
+    const struct {
+        std::string_view text;
+        bool valid; // the general parser reads it (the quick path only declines)
+    } cases[] = {
+        {"", false}, {"   ", false}, {"[1,]", false}, {"{\"a\":1,}", false}, {"[1 2]", false},
+        {"{\"a\" 1}", false}, {"{a:1}", false}, {"01", false}, {"-", false}, {"1.", false}, {".5", false},
+        {"1e", false}, {"+1", false}, {"tru", false}, {"nul", false}, {"truex", false}, {"[1]]", false},
+        {"\"open", false}, {"\"tab\there\"", false}, {"\"\\x\"", false}, {"\"\xc3\"", false},
+        {"\"\xc0\xaf\"", false}, {"\"\xed\xa0\x80\"", false}, {"\"\xf4\x90\x80\x80\"", false},
+        {"\"\xff\"", false}, {"1e400", false}, {std::string_view("[1]\0x", 5), true}, // the general parser stops at a NUL
+        {"\"\\ud83d\"", false}, {"\"\\ude00\"", false}, {"\"\\ud83d\\u0041\"", false}, {"\"\\ud83dx\"", false},
+        {"\"\\u12g4\"", false}, {"\"\\u12\"", false}, {"\xef\xbb\xbf[1]", true}, {"18446744073709551616", true},
+        {"-9223372036854775809", true},
+    };
+    for (auto& c : cases) {
+        const std::string text(c.text);
+        nlohmann::json quick;
+        EXPECT_FALSE(json_text::TryQuickParse(text, quick)) << text;
+        if (c.valid) {
+            EXPECT_TRUE(SameValue(json_text::Parse(text), nlohmann::json::parse(text))) << text;
+            continue;
+        }
+        std::string expected, got;
+        try {
+            const nlohmann::json value = nlohmann::json::parse(text);
+        } catch (const std::exception& e) {
+            expected = e.what();
+        }
+        try {
+            const nlohmann::json value = json_text::Parse(text);
+        } catch (const std::exception& e) {
+            got = e.what();
+        }
+        EXPECT_NE(expected, "") << text;
+        EXPECT_EQ(got, expected) << text;
+    }
+    nlohmann::json quick;
+    EXPECT_FALSE(json_text::TryQuickParse(Nested(json_text::MAX_DEPTH + 1), quick));
+}
+
+TEST(JsonQuickParse, ReadsEveryShippedFileAsTheGeneralParserDoes) {
+    size_t files = 0;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(SKYACE_ASSETS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json quick;
+        ASSERT_TRUE(json_text::TryQuickParse(text.str(), quick)) << entry.path();
+        EXPECT_TRUE(SameValue(quick, nlohmann::json::parse(text.str()))) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0u) << "no asset files found under " << SKYACE_ASSETS_DIR;
 }
 
 TEST(JsonText, DescribeGivesTheKindAndAShortPrefixNeverTheWholeValue) {

@@ -1,0 +1,303 @@
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets/JsonText.h"
+
+namespace engine::json_text {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads the text straight into values: no token buffer, no copy of each character, numbers read by
+// from_chars (correctly rounded, as strtod is). Anything it is not sure of makes it give up, so the
+// general parser decides; giving up is never an error of its own.
+class QuickParser {
+public:
+    explicit QuickParser(std::string_view text) : m_At(text.data()), m_End(text.data() + text.size()) {}
+
+    bool Document(json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return m_At == m_End;
+    }
+
+private:
+    const char* m_At;
+    const char* m_End;
+    // Entries of the lists being read, innermost last: each list is then made at its final size.
+    std::vector<json> m_Entries;
+
+    bool AtEnd() const { return m_At == m_End; }
+
+    void SkipSpace() {
+        while (m_At != m_End && (*m_At == ' ' || *m_At == '\n' || *m_At == '\r' || *m_At == '\t')) ++m_At;
+    }
+
+    // `depth` is the nesting of the list or object holding the value, 0 at the top.
+    bool Value(json& out, size_t depth) {
+        if (AtEnd()) return false;
+        switch (*m_At) {
+        case '{':
+            return Object(out, depth + 1);
+        case '[':
+            return List(out, depth + 1);
+        case '"': {
+            std::string s;
+            if (!String(s)) return false;
+            out = std::move(s);
+            return true;
+        }
+        case 't':
+            return Word("true", 4) && (out = true, true);
+        case 'f':
+            return Word("false", 5) && (out = false, true);
+        case 'n':
+            return Word("null", 4) && (out = nullptr, true);
+        default:
+            return Number(out);
+        }
+    }
+
+    bool Word(const char* word, size_t length) {
+        if (static_cast<size_t>(m_End - m_At) < length || std::string_view(m_At, length) != word) return false;
+        m_At += length;
+        return true;
+    }
+
+    bool Object(json& out, size_t depth) {
+        if (depth > MAX_DEPTH) return false;
+        ++m_At;
+        SkipSpace();
+        out = json::object();
+        auto& members = out.get_ref<json::object_t&>();
+        if (!AtEnd() && *m_At == '}') {
+            ++m_At;
+            return true;
+        }
+        for (;;) {
+            if (AtEnd() || *m_At != '"') return false;
+            std::string key;
+            if (!String(key)) return false;
+            SkipSpace();
+            if (AtEnd() || *m_At != ':') return false;
+            ++m_At;
+            SkipSpace();
+            json value;
+            if (!Value(value, depth)) return false;
+            // A repeated key keeps its last value, as the general parser does.
+            members.insert_or_assign(std::move(key), std::move(value));
+            SkipSpace();
+            if (AtEnd()) return false;
+            if (*m_At == '}') {
+                ++m_At;
+                return true;
+            }
+            if (*m_At != ',') return false;
+            ++m_At;
+            SkipSpace();
+        }
+    }
+
+    bool List(json& out, size_t depth) {
+        if (depth > MAX_DEPTH) return false;
+        ++m_At;
+        SkipSpace();
+        const size_t first = m_Entries.size();
+        if (!AtEnd() && *m_At == ']') {
+            ++m_At;
+            out = json::array();
+            return true;
+        }
+        for (;;) {
+            json value;
+            if (!Value(value, depth)) return false;
+            m_Entries.push_back(std::move(value));
+            SkipSpace();
+            if (AtEnd()) return false;
+            if (*m_At == ']') {
+                ++m_At;
+                break;
+            }
+            if (*m_At != ',') return false;
+            ++m_At;
+            SkipSpace();
+        }
+        out = json::array();
+        auto& entries = out.get_ref<json::array_t&>();
+        entries.reserve(m_Entries.size() - first);
+        for (size_t i = first; i < m_Entries.size(); ++i) entries.push_back(std::move(m_Entries[i]));
+        m_Entries.resize(first);
+        return true;
+    }
+
+    // Moves past one well-formed UTF-8 sequence (no overlong forms, no surrogates, nothing past U+10FFFF).
+    bool Utf8() {
+        const auto byte = [this](ptrdiff_t i) { return static_cast<unsigned char>(m_At[i]); };
+        const unsigned char lead = byte(0);
+        unsigned char low = 0x80, high = 0xBF;
+        size_t length;
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else return false;
+        if (static_cast<size_t>(m_End - m_At) < length) return false;
+        if (byte(1) < low || byte(1) > high) return false;
+        for (size_t i = 2; i < length; ++i)
+            if (byte(static_cast<ptrdiff_t>(i)) < 0x80 || byte(static_cast<ptrdiff_t>(i)) > 0xBF) return false;
+        m_At += length;
+        return true;
+    }
+
+    // Four hex digits after a \u at m_At (which stays there).
+    bool Hex4(unsigned& value) const {
+        if (m_End - m_At < 6) return false;
+        value = 0;
+        for (int i = 2; i < 6; ++i) {
+            const char c = m_At[i];
+            unsigned digit;
+            if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+            else return false;
+            value = value * 16 + digit;
+        }
+        return true;
+    }
+
+    // A \uXXXX escape at m_At (a surrogate pair takes two), appended as UTF-8.
+    bool CodePoint(std::string& out) {
+        unsigned code;
+        if (!Hex4(code)) return false;
+        m_At += 6;
+        if (code >= 0xDC00 && code <= 0xDFFF) return false;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            unsigned low;
+            if (m_End - m_At < 2 || m_At[0] != '\\' || m_At[1] != 'u' || !Hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            m_At += 6;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (code < 0x80) out += static_cast<char>(code);
+        else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        return true;
+    }
+
+    // Reads a string whose opening quote is at m_At.
+    bool String(std::string& out) {
+        ++m_At;
+        const char* start = m_At;
+        bool escaped = false;
+        while (!AtEnd()) {
+            const auto c = static_cast<unsigned char>(*m_At);
+            if (c == '"') {
+                if (!escaped) out.assign(start, m_At);
+                ++m_At;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (!escaped) out.assign(start, m_At);
+                escaped = true;
+                if (m_At + 1 == m_End) return false;
+                if (m_At[1] == 'u') {
+                    if (!CodePoint(out)) return false;
+                    continue;
+                }
+                ++m_At;
+                switch (*m_At) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                default: return false;
+                }
+                ++m_At;
+                continue;
+            }
+            const char* from = m_At;
+            if (c < 0x80) ++m_At;
+            else if (!Utf8()) return false;
+            if (escaped) out.append(from, m_At);
+        }
+        return false;
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?  Whole numbers are kept as whole numbers, signed when
+    // negative, unsigned otherwise; one that overflows 64 bits is left to the general parser.
+    bool Number(json& out) {
+        const char* start = m_At;
+        if (*m_At == '-') ++m_At;
+        if (AtEnd() || !Digit(*m_At)) return false;
+        if (*m_At == '0') ++m_At;
+        else
+            while (!AtEnd() && Digit(*m_At)) ++m_At;
+        bool whole = true;
+        if (!AtEnd() && *m_At == '.') {
+            whole = false;
+            ++m_At;
+            if (AtEnd() || !Digit(*m_At)) return false;
+            while (!AtEnd() && Digit(*m_At)) ++m_At;
+        }
+        if (!AtEnd() && (*m_At == 'e' || *m_At == 'E')) {
+            whole = false;
+            ++m_At;
+            if (!AtEnd() && (*m_At == '+' || *m_At == '-')) ++m_At;
+            if (AtEnd() || !Digit(*m_At)) return false;
+            while (!AtEnd() && Digit(*m_At)) ++m_At;
+        }
+        if (whole && *start == '-') {
+            json::number_integer_t v;
+            const auto r = std::from_chars(start, m_At, v);
+            if (r.ec != std::errc() || r.ptr != m_At) return false;
+            out = v;
+        } else if (whole) {
+            json::number_unsigned_t v;
+            const auto r = std::from_chars(start, m_At, v);
+            if (r.ec != std::errc() || r.ptr != m_At) return false;
+            out = v;
+        } else {
+            json::number_float_t v;
+            const auto r = std::from_chars(start, m_At, v);
+            if (r.ec != std::errc() || r.ptr != m_At) return false;
+            out = v;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool TryQuickParse(std::string_view text, nlohmann::json& out) {
+    QuickParser parser(text);
+    return parser.Document(out);
+}
+
+} // namespace engine::json_text
