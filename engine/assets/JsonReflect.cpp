@@ -39,7 +39,21 @@ std::string FieldPath(const std::vector<std::string>& path, const char* name) {
 }
 } // namespace
 
-std::string JsonReadReflector::Where(const char* name) const { return FieldPath(m_Path, name); }
+std::string JsonReadReflector::Where(const char* name) const {
+    std::vector<std::string> path;
+    path.reserve(m_Path.size());
+    for (const PathPart& p : m_Path) {
+        std::string& part = path.emplace_back();
+        if (p.index == NO_INDEX) {
+            if (p.name) part = p.name;
+        } else {
+            part += '[';
+            part += std::to_string(p.index);
+            part += ']';
+        }
+    }
+    return FieldPath(path, name);
+}
 
 void JsonReadReflector::Fail(const char* name, const std::string& what) const {
     throw std::runtime_error("field '" + Where(name) + "': " + what);
@@ -115,38 +129,34 @@ void JsonReadReflector::Field(const char* name, std::string& v) {
 }
 
 namespace {
-std::vector<float> Numbers(const json& j, size_t minCount, size_t maxCount, bool& ok) {
-    std::vector<float> out;
-    ok = j.is_array() && j.size() >= minCount && j.size() <= maxCount;
-    if (!ok) return out;
-    for (auto& e : j) {
-        float x = 0;
-        if (!ToFloat(e, x)) {
-            ok = false;
-            return out;
-        }
-        out.push_back(x);
-    }
-    return out;
+// Up to four numbers from a list: vectors, colours and curve keys.
+struct Numbers {
+    float at[4] = {};
+    size_t count = 0;
+};
+
+bool ReadNumbers(const json& j, size_t minCount, size_t maxCount, Numbers& out) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+    for (auto& e : j)
+        if (!ToFloat(e, out.at[out.count++])) return false;
+    return true;
 }
 } // namespace
 
 void JsonReadReflector::Field(const char* name, Vector2& v) {
     const json* j = Child(name);
     if (!j) return;
-    bool ok;
-    auto n = Numbers(*j, 2, 2, ok);
-    if (!ok) Fail(name, "expected [x, y], got " + json_text::Describe(*j));
-    v = {n[0], n[1]};
+    Numbers n;
+    if (!ReadNumbers(*j, 2, 2, n)) Fail(name, "expected [x, y], got " + json_text::Describe(*j));
+    v = {n.at[0], n.at[1]};
 }
 
 void JsonReadReflector::Field(const char* name, Vector3& v) {
     const json* j = Child(name);
     if (!j) return;
-    bool ok;
-    auto n = Numbers(*j, 3, 3, ok);
-    if (!ok) Fail(name, "expected [x, y, z], got " + json_text::Describe(*j));
-    v = {n[0], n[1], n[2]};
+    Numbers n;
+    if (!ReadNumbers(*j, 3, 3, n)) Fail(name, "expected [x, y, z], got " + json_text::Describe(*j));
+    v = {n.at[0], n.at[1], n.at[2]};
 }
 
 void JsonReadReflector::Field(const char* name, Color& v) {
@@ -166,10 +176,9 @@ void JsonReadReflector::Field(const char* name, Color& v) {
         v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
         return;
     }
-    bool ok;
-    auto n = Numbers(*j, 3, 4, ok);
-    if (!ok) Fail(name, "expected [r, g, b, a], got " + json_text::Describe(*j));
-    v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+    Numbers n;
+    if (!ReadNumbers(*j, 3, 4, n)) Fail(name, "expected [r, g, b, a], got " + json_text::Describe(*j));
+    v = {n.at[0], n.at[1], n.at[2], n.count == 4 ? n.at[3] : 1.0f};
 }
 
 void JsonReadReflector::Field(const char* name, Curve& v) {
@@ -181,12 +190,11 @@ void JsonReadReflector::Field(const char* name, Curve& v) {
     std::vector<Curve::Key> out;
     std::vector<bool> hasTangents;
     for (auto& k : *keys) {
-        bool ok;
-        auto n = Numbers(k, 2, 4, ok);
-        if (!ok || n.size() == 3) Fail(name, "bad curve key, " + json_text::Describe(k));
-        Curve::Key key{n[0], n[1], n.size() == 4 ? n[2] : 0.0f, n.size() == 4 ? n[3] : 0.0f};
+        Numbers n;
+        if (!ReadNumbers(k, 2, 4, n) || n.count == 3) Fail(name, "bad curve key, " + json_text::Describe(k));
+        Curve::Key key{n.at[0], n.at[1], n.count == 4 ? n.at[2] : 0.0f, n.count == 4 ? n.at[3] : 0.0f};
         out.push_back(key);
-        hasTangents.push_back(n.size() == 4);
+        hasTangents.push_back(n.count == 4);
     }
     // Keys without tangents get the slope through their neighbours.
     for (size_t i = 0; i < out.size(); ++i) {
@@ -236,20 +244,20 @@ bool JsonReadReflector::BeginList(const char* name, size_t& size) {
     if (j->is_null()) {
         size = 0;
         m_Stack.push_back(j);
-        m_Path.push_back(name ? name : "");
+        m_Path.push_back({name, NO_INDEX});
         return true;
     }
     if (!j->is_array()) Fail(name, "expected a list, got " + json_text::Describe(*j));
     size = j->size();
     m_Stack.push_back(j);
-    m_Path.push_back(name ? name : "");
+    m_Path.push_back({name, NO_INDEX});
     return true;
 }
 
 void JsonReadReflector::BeginElement(size_t index) {
     const json* list = m_Stack.back();
     m_Stack.push_back(&(*list)[index]);
-    m_Path.push_back("[" + std::to_string(index) + "]");
+    m_Path.push_back({nullptr, index});
 }
 
 void JsonReadReflector::EndElement() {
@@ -267,7 +275,7 @@ bool JsonReadReflector::BeginRecord(const char* name) {
     if (!j || j->is_null()) return false;
     if (!j->is_object()) Fail(name, "expected an object, got " + json_text::Describe(*j));
     m_Stack.push_back(j);
-    m_Path.push_back(name ? name : "");
+    m_Path.push_back({name, NO_INDEX});
     return true;
 }
 

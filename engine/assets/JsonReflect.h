@@ -43,8 +43,16 @@ private:
     std::string Where(const char* name) const;
     [[noreturn]] void Fail(const char* name, const std::string& what) const;
 
+    // Where the reader is, for messages: a field name (names come from Reflect code and outlive
+    // the visit) or a list index; the text is made only when a message needs it.
+    struct PathPart {
+        const char* name;
+        size_t index;
+    };
+    static constexpr size_t NO_INDEX = static_cast<size_t>(-1);
+
     std::vector<const nlohmann::json*> m_Stack;
-    std::vector<std::string> m_Path;
+    std::vector<PathPart> m_Path;
     RefResolver m_Resolver;
 };
 

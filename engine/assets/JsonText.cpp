@@ -30,6 +30,28 @@ nlohmann::json Parse(const std::string& text) {
     return nlohmann::json::parse(text);
 }
 
+namespace {
+void Empty(nlohmann::json& value, size_t depth) {
+    if (depth >= MAX_DEPTH) return;
+    if (value.is_array()) {
+        auto& entries = value.get_ref<nlohmann::json::array_t&>();
+        for (auto& e : entries)
+            if (e.is_structured()) Empty(e, depth + 1);
+        entries.clear();
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<nlohmann::json::object_t&>();
+        for (auto& [key, member] : members)
+            if (member.is_structured()) Empty(member, depth + 1);
+        members.clear();
+    }
+}
+} // namespace
+
+void Discard(nlohmann::json& value) {
+    Empty(value, 0);
+    value = nullptr;
+}
+
 std::string Describe(const nlohmann::json& value) {
     constexpr size_t SHORT = 40;
     switch (value.type()) {

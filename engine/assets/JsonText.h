@@ -26,6 +26,11 @@ nlohmann::json Parse(const std::string& text);
 // what is wrong, so the value and the errors are the same either way.
 bool TryQuickParse(std::string_view text, nlohmann::json& out);
 
+// Frees `value` leaf-first and leaves it null. The library's own teardown first moves every nested
+// value onto a stack of its own (so that no depth can overflow the call stack), which for the large
+// files costs about as much again as reading them. Levels below MAX_DEPTH are left to it.
+void Discard(nlohmann::json& value);
+
 // A short account of a value for messages: its kind and the start of its text, never the whole of
 // a large or deep value ("a list of 3 entries", "the string \"Body_9\"", "the number 1e+10").
 std::string Describe(const nlohmann::json& value);

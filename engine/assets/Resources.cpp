@@ -119,6 +119,7 @@ Object* Resources::Load(const std::string& path) {
             auto root = BuildObject(j, ctx, j.value("name", path), 1);
             result = std::move(root);
         }
+        json_text::Discard(j);
         Resolve(ctx);
         if (auto* go = dynamic_cast<GameObject*>(result.get())) Validate(*go);
         m_Loading.erase(path);
@@ -304,7 +305,9 @@ std::vector<std::unique_ptr<GameObject>> Resources::BuildScene(const std::string
     try {
         json j = json_text::Parse(*text);
         const json& objects = j.is_object() ? j.at("objects") : j;
-        return BuildObjects(objects, "scene " + name);
+        auto roots = BuildObjects(objects, "scene " + name);
+        json_text::Discard(j);
+        return roots;
     } catch (const AssetError&) {
         throw;
     } catch (const std::exception& e) {

@@ -141,6 +141,19 @@ TEST(JsonQuickParse, ReadsEveryShippedFileAsTheGeneralParserDoes) {
     EXPECT_GT(files, 0u) << "no asset files found under " << SKYACE_ASSETS_DIR;
 }
 
+TEST(JsonText, DiscardLeavesNullAtAnyDepth) {
+    // Deeper than Discard takes apart itself: the rest is left to the library's own teardown.
+    nlohmann::json deep = 1;
+    for (int i = 0; i < 10000; ++i) deep = nlohmann::json::array({std::move(deep), "x"});
+    const nlohmann::json values[] = {json_text::Parse(R"({"a":[1,{"b":["long enough to be on the heap"]}],"c":{}})"),
+                                     deep, json_text::Parse(Nested(json_text::MAX_DEPTH)), 5, "text"};
+    for (const auto& original : values) {
+        nlohmann::json v = original;
+        json_text::Discard(v);
+        EXPECT_TRUE(v.is_null()) << original.type_name();
+    }
+}
+
 TEST(JsonText, DescribeGivesTheKindAndAShortPrefixNeverTheWholeValue) {
     const struct {
         nlohmann::json value;
