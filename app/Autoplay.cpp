@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "game/gameplay/autopilot/Autopilot.h"
 #include "game/gameplay/autopilot/AutoplaySession.h"
 #include "game/gameplay/autopilot/FlightRecorder.h"
@@ -16,6 +17,7 @@ namespace app {
 
 ScratchDir::~ScratchDir() {
     if (m_Path.empty()) return;
+    engine::files::SetThrowawayFolder("");
     std::error_code ec;
     std::filesystem::remove_all(m_Path, ec);
 }
@@ -24,6 +26,7 @@ const std::string& ScratchDir::Create() {
     std::string pattern = (std::filesystem::temp_directory_path() / "skyace-autoplay-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a data directory for the autoplay run");
     m_Path = pattern;
+    engine::files::SetThrowawayFolder(m_Path); // gone at the end of the run: no need to wait for the disk
     return m_Path;
 }
 

@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "engine/Engine.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/sdl/TtfFonts.h"
 #include "game/GameTypes.h"
 #include "game/core/StaticInstances.h"
@@ -26,8 +27,10 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "skyace-bench-bot-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a data directory for the bot");
         m_Path = pattern;
+        engine::files::SetThrowawayFolder(m_Path); // as the game's own bot runs
     }
     ~FreshDataDir() {
+        engine::files::SetThrowawayFolder("");
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
     }

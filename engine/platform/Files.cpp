@@ -20,7 +20,33 @@ WriteObserver& Observer() {
     static WriteObserver observer;
     return observer;
 }
+
+std::filesystem::path& ThrowawayFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::filesystem::path Normal(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : p).lexically_normal();
+}
 } // namespace
+
+void SetThrowawayFolder(const std::string& folder) {
+    ThrowawayFolder() = folder.empty() ? std::filesystem::path() : Normal(folder);
+}
+
+bool FlushesToDisk(const std::string& path) {
+    const std::filesystem::path& folder = ThrowawayFolder();
+    if (folder.empty()) return true;
+    // Compared name by name, so "/tmp/run" does not take in "/tmp/run2".
+    const std::filesystem::path p = Normal(path);
+    auto f = folder.begin(), q = p.begin();
+    for (; f != folder.end() && !f->empty(); ++f, ++q)
+        if (q == p.end() || *f != *q) return true;
+    return false;
+}
 
 void SetWriteObserver(WriteObserver observer) { Observer() = std::move(observer); }
 
@@ -74,7 +100,7 @@ void WriteTemporary(const std::string& path, const std::string& text) {
     if (!f) throw std::runtime_error("cannot write '" + path + "': " + std::strerror(errno));
     errno = 0;
     size_t written = std::fwrite(text.data(), 1, text.size(), f);
-    bool ok = written == text.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    bool ok = written == text.size() && std::fflush(f) == 0 && (!FlushesToDisk(path) || fsync(fileno(f)) == 0);
     int err = errno;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
@@ -97,6 +123,7 @@ void ReplaceWithTemporary(const std::string& path) {
 void DiscardTemporary(const std::string& path) { std::remove(TemporaryOf(path).c_str()); }
 
 bool SyncFolderOf(const std::string& path) {
+    if (!FlushesToDisk(path)) return true;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);

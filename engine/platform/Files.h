@@ -29,6 +29,12 @@ void ReplaceWithTemporary(const std::string& path);
 void DiscardTemporary(const std::string& path);
 // Flushes the folder holding `path`, so renames in it survive a power cut; false when it cannot.
 bool SyncFolderOf(const std::string& path);
+// A folder thrown away when the run ends (a bot's data directory): files in it are still written
+// whole and renamed into place, but not flushed to the disk, which nothing there needs and which
+// can take longer than the whole run on a busy disk. Empty: none.
+void SetThrowawayFolder(const std::string& folder);
+// Whether a file written at `path` is flushed to the disk: everywhere but in the throwaway folder.
+bool FlushesToDisk(const std::string& path);
 bool Exists(const std::string& path);
 // Joins a directory and a file name with one separator.
 std::string Join(const std::string& dir, const std::string& name);

@@ -71,6 +71,31 @@ TEST(Files, TheWriteObserverHearsEveryCompletedWriteAndNoFailedOne) {
     EXPECT_EQ(heard, (std::vector<std::string>{path, dir.File("log.jsonl")}));
 }
 
+TEST(Files, OnlyFilesInsideTheThrowawayFolderSkipTheDiskFlush) {
+    TempDir dir;
+    const std::string run = dir.File("run");
+    files::CreateDirectories(run);
+    files::SetThrowawayFolder(run);
+    const struct {
+        std::string path;
+        bool flushed;
+    } cases[] = {
+        {run + "/a.save", false},
+        {run + "/deeper/a.save", false},
+        {run + "/../run/a.save", false}, // the same folder, spelled another way
+        {run + "2/a.save", true},        // a neighbour whose name starts alike
+        {dir.File("a.save"), true},
+        {"/elsewhere/a.save", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::FlushesToDisk(c.path), c.flushed) << c.path;
+    // Still written whole and renamed into place.
+    files::WriteTextAtomic(run + "/a.save", "kept");
+    EXPECT_EQ(*files::ReadText(run + "/a.save"), "kept");
+    EXPECT_FALSE(files::Exists(run + "/a.save.tmp"));
+    files::SetThrowawayFolder("");
+    EXPECT_TRUE(files::FlushesToDisk(run + "/a.save")) << "cleared: everything is flushed again";
+}
+
 TEST(Files, DefaultDataDirectoryFollowsXdgAndIgnoresARelativeOne) {
     TempDir dir;
     const char* old = std::getenv("XDG_DATA_HOME");
