@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "engine/assets/Reflect.h"
 #include "engine/scene/RemapReflector.h"
@@ -415,8 +414,10 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) 
 
 namespace {
 
-std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map,
-                                      std::vector<Component*>& clones) {
+// Each part of an original (object, transform, component) with its copy's; sorted once the copy is made.
+using PartMap = std::vector<std::pair<const Object*, Object*>>;
+
+std::unique_ptr<GameObject> CloneTree(const GameObject& src, PartMap& map, std::vector<Component*>& clones) {
     auto copy = std::make_unique<GameObject>(src.name);
     copy->layer = src.layer;
     copy->SetActive(src.activeSelf()); // not in a scene yet: only the flag changes
@@ -424,15 +425,15 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<
     t.SetLocalPosition(src.transform().localPosition());
     t.SetLocalRotation(src.transform().localRotation());
     t.SetLocalScale(src.transform().localScale());
-    map[&src] = copy.get();
-    map[&src.transform()] = &copy->transform();
+    map.emplace_back(&src, copy.get());
+    map.emplace_back(&src.transform(), &copy->transform());
     for (auto& c : src.Components()) {
         std::unique_ptr<Object> o = c->CloneObject();
         auto* cc = dynamic_cast<Component*>(o.get());
         if (!cc) throw std::logic_error(std::string("component cannot be copied: ") + c->TypeName());
         o.release();
         std::unique_ptr<Component> owned(cc);
-        map[c.get()] = cc;
+        map.emplace_back(c.get(), cc);
         clones.push_back(cc);
         // Attach without lifecycle: the copy is not in a scene yet.
         copy->AddComponent(std::move(owned));
@@ -447,12 +448,14 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::unordered_map<
 } // namespace
 
 std::unique_ptr<GameObject> Scene::Clone(const GameObject& original) {
-    std::unordered_map<const Object*, Object*> map;
+    PartMap map;
     std::vector<Component*> clones;
     auto copy = CloneTree(original, map, clones);
+    std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto lookup = [&map](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it != map.end() ? it->second : nullptr;
+        auto it = std::lower_bound(map.begin(), map.end(), static_cast<const Object*>(o),
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != map.end() && it->first == o ? it->second : nullptr;
     };
     RemapReflector remap(lookup);
     for (Component* c : clones) c->Reflect(remap);
