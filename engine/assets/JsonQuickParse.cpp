@@ -11,9 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-// Reads the text straight into values: no token buffer, no copy of each character, numbers read by
-// from_chars (correctly rounded, as strtod is). Anything it is not sure of makes it give up, so the
-// general parser decides; giving up is never an error of its own.
+// Reads the text straight into values: no token buffer, no copy of each character, numbers read
+// exactly or by from_chars (correctly rounded, as strtod is). Anything it is not sure of makes it
+// give up, so the general parser decides; giving up is never an error of its own.
 class QuickParser {
 public:
     explicit QuickParser(std::string_view text) : m_At(text.data()), m_End(text.data() + text.size()) {}
@@ -72,7 +72,7 @@ private:
         if (depth > MAX_DEPTH) return false;
         ++m_At;
         SkipSpace();
-        out = json::object();
+        out = json(json::value_t::object);
         auto& members = out.get_ref<json::object_t&>();
         if (!AtEnd() && *m_At == '}') {
             ++m_At;
@@ -109,7 +109,7 @@ private:
         const size_t first = m_Entries.size();
         if (!AtEnd() && *m_At == ']') {
             ++m_At;
-            out = json::array();
+            out = json(json::value_t::array);
             return true;
         }
         for (;;) {
@@ -126,7 +126,7 @@ private:
             ++m_At;
             SkipSpace();
         }
-        out = json::array();
+        out = json(json::value_t::array);
         auto& entries = out.get_ref<json::array_t&>();
         entries.reserve(m_Entries.size() - first);
         for (size_t i = first; i < m_Entries.size(); ++i) entries.push_back(std::move(m_Entries[i]));
@@ -254,41 +254,71 @@ private:
     // negative, unsigned otherwise; one that overflows 64 bits is left to the general parser.
     bool Number(json& out) {
         const char* start = m_At;
-        if (*m_At == '-') ++m_At;
+        const bool negative = *m_At == '-';
+        if (negative) ++m_At;
         if (AtEnd() || !Digit(*m_At)) return false;
+        // The digits as one whole number while it fits (19 digits always do), for the exact paths below.
+        uint64_t digits = 0;
+        int count = 0;
+        const auto take = [&](char c) {
+            if (count < 19) digits = digits * 10 + static_cast<uint64_t>(c - '0');
+            if (count > 0 || c != '0') ++count; // leading zeros of 0.05 are not significant
+        };
         if (*m_At == '0') ++m_At;
         else
-            while (!AtEnd() && Digit(*m_At)) ++m_At;
+            while (!AtEnd() && Digit(*m_At)) take(*m_At++);
+        int scale = 0; // the value is digits * 10^scale
         bool whole = true;
         if (!AtEnd() && *m_At == '.') {
             whole = false;
             ++m_At;
             if (AtEnd() || !Digit(*m_At)) return false;
-            while (!AtEnd() && Digit(*m_At)) ++m_At;
+            while (!AtEnd() && Digit(*m_At)) {
+                take(*m_At++);
+                --scale;
+            }
         }
+        bool exponent = false;
         if (!AtEnd() && (*m_At == 'e' || *m_At == 'E')) {
             whole = false;
+            exponent = true;
             ++m_At;
             if (!AtEnd() && (*m_At == '+' || *m_At == '-')) ++m_At;
             if (AtEnd() || !Digit(*m_At)) return false;
             while (!AtEnd() && Digit(*m_At)) ++m_At;
         }
-        if (whole && *start == '-') {
-            json::number_integer_t v;
-            const auto r = std::from_chars(start, m_At, v);
-            if (r.ec != std::errc() || r.ptr != m_At) return false;
-            out = v;
-        } else if (whole) {
-            json::number_unsigned_t v;
-            const auto r = std::from_chars(start, m_At, v);
-            if (r.ec != std::errc() || r.ptr != m_At) return false;
-            out = v;
-        } else {
-            json::number_float_t v;
-            const auto r = std::from_chars(start, m_At, v);
-            if (r.ec != std::errc() || r.ptr != m_At) return false;
-            out = v;
+        if (whole) {
+            if (count < 19) {
+                if (negative) out = -static_cast<json::number_integer_t>(digits);
+                else out = static_cast<json::number_unsigned_t>(digits);
+                return true;
+            }
+            if (negative) {
+                json::number_integer_t v;
+                const auto r = std::from_chars(start, m_At, v);
+                if (r.ec != std::errc() || r.ptr != m_At) return false;
+                out = v;
+            } else {
+                json::number_unsigned_t v;
+                const auto r = std::from_chars(start, m_At, v);
+                if (r.ec != std::errc() || r.ptr != m_At) return false;
+                out = v;
+            }
+            return true;
         }
+        // A decimal of at most 15 significant digits and 22 places: both the digits and the power of
+        // ten are exact doubles, so one division rounds once, to the very double strtod gives.
+        static constexpr double POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (!exponent && count <= 15 && -scale <= 22) {
+            const double v = static_cast<double>(digits) / POWERS[-scale];
+            out = negative ? -v : v;
+            return true;
+        }
+        json::number_float_t v;
+        const auto r = std::from_chars(start, m_At, v);
+        if (r.ec != std::errc() || r.ptr != m_At) return false;
+        out = v;
         return true;
     }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,45 @@ TEST(JsonQuickParse, ReadsWellFormedTextExactlyAsTheGeneralParser) {
     }
     nlohmann::json quick;
     EXPECT_TRUE(json_text::TryQuickParse(Nested(json_text::MAX_DEPTH), quick));
+}
+
+// Numbers take exact shortcuts where the digits allow; every number, shortcut or not, must read as
+// the very same value of the same kind as the general parser's.
+TEST(JsonQuickParse, ReadsNumbersToTheSameBitsAsTheGeneralParser) {
+    std::vector<std::string> numbers = {
+        "999999999999999999", "1000000000000000000", "9999999999999999999", "-999999999999999999",
+        "-1000000000000000000", "0.000123", "1.500", "-0.0", "0.0", "123456789012345.6", "1234567890123456.7",
+        "0.1234567890123456789012", "0.12345678901234567890123", "1.0000000000000000000000001",
+        "9007199254740993.0", "0.30000000000000004", "000", "00.5"};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string n = rng() % 2 ? "-" : "";
+        const int whole = 1 + static_cast<int>(rng() % 20), places = static_cast<int>(rng() % 26);
+        n += static_cast<char>('1' + rng() % 9);
+        for (int d = 1; d < whole; ++d) n += static_cast<char>('0' + rng() % 10);
+        if (rng() % 4 == 0) n = n[0] == '-' ? "-0" : "0";
+        if (places > 0) {
+            n += '.';
+            for (int d = 0; d < places; ++d) n += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 8 == 0) {
+            n += 'e';
+            n += std::to_string(static_cast<int>(rng() % 40) - 20);
+        }
+        numbers.push_back(n);
+    }
+    for (const std::string& n : numbers) {
+        const std::string text = "[" + n + "]";
+        nlohmann::json quick, general;
+        try {
+            general = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception&) {
+            EXPECT_FALSE(json_text::TryQuickParse(text, quick)) << n; // "000": malformed
+            continue;
+        }
+        if (json_text::TryQuickParse(text, quick)) EXPECT_TRUE(SameValue(quick, general)) << n;
+        else EXPECT_TRUE(SameValue(json_text::Parse(text), general)) << n;
+    }
 }
 
 TEST(JsonQuickParse, LeavesEverythingElseToTheGeneralParserWithItsOwnErrors) {
