@@ -86,10 +86,10 @@ private:
             if (AtEnd() || *m_At != ':') return false;
             ++m_At;
             SkipSpace();
-            json value;
+            // A repeated key keeps its last value, as the general parser does: reading a value
+            // replaces what its place held.
+            json& value = members.try_emplace(std::move(key)).first->second;
             if (!Value(value, depth)) return false;
-            // A repeated key keeps its last value, as the general parser does.
-            members.insert_or_assign(std::move(key), std::move(value));
             SkipSpace();
             if (AtEnd()) return false;
             if (*m_At == '}') {
@@ -208,6 +208,13 @@ private:
     bool String(std::string& out) {
         ++m_At;
         const char* start = m_At;
+        // Most strings are plain ASCII to the closing quote.
+        while (m_At != m_End && Plain(*m_At)) ++m_At;
+        if (m_At != m_End && *m_At == '"') {
+            out.assign(start, m_At);
+            ++m_At;
+            return true;
+        }
         bool escaped = false;
         while (!AtEnd()) {
             const auto c = static_cast<unsigned char>(*m_At);
@@ -249,6 +256,11 @@ private:
     }
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    // Printable ASCII other than the quote and the backslash.
+    static bool Plain(char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+    }
 
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?  Whole numbers are kept as whole numbers, signed when
     // negative, unsigned otherwise; one that overflows 64 bits is left to the general parser.
