@@ -20,7 +20,8 @@ const json* JsonReadReflector::Child(const char* name) {
     const json* top = m_Stack.back();
     if (!name) return top;
     if (!top->is_object()) return nullptr;
-    auto it = top->find(name);
+    // As a string_view the name is measured once, not at every key it is compared with.
+    auto it = top->find(std::string_view(name));
     return it == top->end() ? nullptr : &*it;
 }
 
@@ -40,19 +41,24 @@ std::string FieldPath(const std::vector<std::string>& path, const char* name) {
 } // namespace
 
 std::string JsonReadReflector::Where(const char* name) const {
-    std::vector<std::string> path;
-    path.reserve(m_Path.size());
+    // As FieldPath, straight from the parts.
+    std::string s;
+    auto addName = [&](const char* part) {
+        if (!part || !*part) return;
+        if (!s.empty() && part[0] != '[') s += '.';
+        s += part;
+    };
     for (const PathPart& p : m_Path) {
-        std::string& part = path.emplace_back();
         if (p.index == NO_INDEX) {
-            if (p.name) part = p.name;
+            addName(p.name);
         } else {
-            part += '[';
-            part += std::to_string(p.index);
-            part += ']';
+            s += '[';
+            s += std::to_string(p.index);
+            s += ']';
         }
     }
-    return FieldPath(path, name);
+    addName(name);
+    return s.empty() ? "(root)" : s;
 }
 
 void JsonReadReflector::Fail(const char* name, const std::string& what) const {
