@@ -187,47 +187,51 @@ std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, 
     if (depth > MAX_OBJECT_DEPTH)
         throw AssetError(where + ": objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
     if (!j.is_object()) throw AssetError(where + ": a scene object must be a JSON object");
+    // Each key is looked up once.
+    const auto member = [](const json& object, std::string_view key) -> const json* {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    };
     std::unique_ptr<GameObject> go;
-    if (j.contains("prefab")) {
-        std::string path = j["prefab"].get<std::string>();
+    if (const json* prefab = member(j, "prefab")) {
+        std::string path = prefab->get<std::string>();
         auto* t = dynamic_cast<GameObject*>(Load(path));
         if (!t) throw AssetError(where + ": prefab '" + path + "' is not a template");
         if (depth - 1 + Height(*t) > MAX_OBJECT_DEPTH)
             throw AssetError(where + ": prefab '" + path + "' nests objects deeper than " +
                              std::to_string(MAX_OBJECT_DEPTH) + " levels here");
         go = Scene::Clone(*t);
-        if (j.contains("name")) go->name = j["name"].get<std::string>();
+        if (const json* name = member(j, "name")) go->name = name->get<std::string>();
     } else {
-        go = std::make_unique<GameObject>(j.value("name", std::string("GameObject")));
+        const json* name = member(j, "name");
+        go = std::make_unique<GameObject>(name ? name->get<std::string>() : std::string("GameObject"));
     }
     const std::string here = where + "/" + go->name;
-    auto vec3 = [&](const char* key, Vector3 fallback) {
-        if (!j.contains(key)) return fallback;
-        const json& v = j[key];
+    auto vec3 = [&](const char* key, const json& v) {
         if (v.is_number()) return Vector3(v.get<float>());
         if (!v.is_array() || v.size() != 3) throw AssetError(here + ": '" + key + "' must be [x, y, z]");
         return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
     };
     Transform& t = go->transform();
-    t.SetLocalPosition(vec3("position", t.localPosition()));
-    if (j.contains("rotation")) t.SetLocalEulerAngles(vec3("rotation", Vector3(0)));
-    t.SetLocalScale(vec3("scale", t.localScale()));
-    if (j.contains("layer")) {
-        const json& l = j["layer"];
-        go->layer = l.is_number_integer() ? l.get<int>() : layers::NameToLayer(l.get<std::string>());
-    }
-    if (j.contains("active")) go->SetActive(j["active"].get<bool>());
-    if (j.contains("id")) {
-        std::string id = j["id"].get<std::string>();
+    if (const json* v = member(j, "position")) t.SetLocalPosition(vec3("position", *v));
+    else t.SetLocalPosition(t.localPosition());
+    if (const json* v = member(j, "rotation")) t.SetLocalEulerAngles(vec3("rotation", *v));
+    if (const json* v = member(j, "scale")) t.SetLocalScale(vec3("scale", *v));
+    else t.SetLocalScale(t.localScale());
+    if (const json* l = member(j, "layer"))
+        go->layer = l->is_number_integer() ? l->get<int>() : layers::NameToLayer(l->get<std::string>());
+    if (const json* active = member(j, "active")) go->SetActive(active->get<bool>());
+    if (const json* idValue = member(j, "id")) {
+        std::string id = idValue->get<std::string>();
         if (ctx.ids.count(id)) throw AssetError(here + ": duplicate id '" + id + "'");
         ctx.ids[id] = go.get();
     }
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) throw AssetError(here + ": 'components' must be a list");
-        for (auto& cj : j["components"]) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                throw AssetError(here + ": every component needs a \"type\"");
-            std::string type = cj["type"].get<std::string>();
+    if (const json* components = member(j, "components")) {
+        if (!components->is_array()) throw AssetError(here + ": 'components' must be a list");
+        for (auto& cj : *components) {
+            const json* typeValue = cj.is_object() ? member(cj, "type") : nullptr;
+            if (!typeValue || !typeValue->is_string()) throw AssetError(here + ": every component needs a \"type\"");
+            std::string type = typeValue->get<std::string>();
             std::unique_ptr<Object> obj;
             try {
                 obj = m_Types.Create(type);
@@ -238,14 +242,14 @@ std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, 
             if (!comp) throw AssetError(here + ": '" + type + "' is not a component class");
             obj.release();
             std::unique_ptr<Component> owned(comp);
-            if (cj.contains("enabled")) comp->SetEnabled(cj["enabled"].get<bool>());
+            if (const json* enabled = member(cj, "enabled")) comp->SetEnabled(enabled->get<bool>());
             ReadFields(*comp, cj, ctx, here + ":" + type);
             go->AddComponent(std::move(owned));
         }
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) throw AssetError(here + ": 'children' must be a list");
-        for (auto& cj : j["children"]) go->transform().AdoptChild(BuildObject(cj, ctx, here, depth + 1));
+    if (const json* children = member(j, "children")) {
+        if (!children->is_array()) throw AssetError(here + ": 'children' must be a list");
+        for (auto& cj : *children) go->transform().AdoptChild(BuildObject(cj, ctx, here, depth + 1));
     }
     return go;
 }
