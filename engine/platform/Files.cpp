@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,18 +69,31 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error,
             return std::nullopt;
         }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
         if (error) *error = "cannot open '" + path + "': " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
+    // Straight into the text, asking one byte past the size the file had so that growth shows; any
+    // rest in chunks. (A string stream copied it all twice over, and a file stream costs more to
+    // set up than a small file costs to read.)
+    size_t expected = 0;
+    if (!ec && std::filesystem::is_regular_file(status)) {
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(path, sizeError);
+        if (!sizeError && size < maxBytes) expected = static_cast<size_t>(size);
+    }
+    std::string text(expected + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    char chunk[1 << 14];
+    while (!std::feof(f) && !std::ferror(f) && text.size() <= maxBytes)
+        text.append(chunk, std::fread(chunk, 1, sizeof chunk, f));
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
         if (error) *error = "cannot read '" + path + "'";
         return std::nullopt;
     }
-    std::string text = ss.str();
     // A file that grew after the size check, or a pipe, is held to the same limit.
     if (text.size() > maxBytes) {
         if (error) *error = "cannot read '" + path + "': more than the " + std::to_string(maxBytes) + " bytes allowed";

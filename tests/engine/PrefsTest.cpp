@@ -152,6 +152,25 @@ TEST(Files, ReadTextRefusesFoldersAndFilesOverTheLimit) {
     EXPECT_EQ(files::ReadText(dir.File("big"), &error, 101)->size(), 101u);
 }
 
+TEST(Files, ReadTextReadsEveryByteWhateverTheSize) {
+    TempDir dir;
+    for (size_t size : {size_t{0}, size_t{1}, size_t{16383}, size_t{16384}, size_t{16385}, size_t{100000}}) {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * 7 % 256); // NULs included
+        files::WriteTextAtomic(dir.File("f"), text);
+        auto read = files::ReadText(dir.File("f"));
+        ASSERT_TRUE(read) << size;
+        EXPECT_EQ(*read, text) << size;
+    }
+    // A file whose size says nothing of its text (the system's own account of this process).
+    auto status = files::ReadText("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    std::string error;
+    EXPECT_FALSE(files::ReadText(dir.File("missing"), &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
 TEST(Files, ATemporaryIsPutInPlaceOnlyWhenAsked) {
     TempDir dir;
     const std::string path = dir.File("a.save");
