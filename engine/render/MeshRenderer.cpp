@@ -24,6 +24,7 @@ void Primitive::Reflect(Reflector& r) {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
     : Component(o), primitives(o.primitives), castShadows(o.castShadows), version(o.version) {
+    materials.reserve(o.materials.size());
     for (auto& m : o.materials) materials.push_back(m ? std::make_shared<Material>(*m) : nullptr);
 }
 
