@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -328,10 +331,26 @@ private:
             return true;
         }
         json::number_float_t v;
-        const auto r = std::from_chars(start, m_At, v);
-        if (r.ec != std::errc() || r.ptr != m_At) return false;
+        if (!ReadDouble(start, m_At, v)) return false;
         out = v;
         return true;
+    }
+
+    // The double nearest the decimal [from, to), as strtod reads it; false when out of range.
+    static bool ReadDouble(const char* from, const char* to, double& v) {
+#if defined(__cpp_lib_to_chars)
+        const auto r = std::from_chars(from, to, v);
+        return r.ec == std::errc() && r.ptr == to;
+#else
+        // A standard library without floating-point from_chars (the browser build's): strtod, as the
+        // general parser does, on a terminated copy. A locale whose decimal point is not '.' stops it
+        // short, and the general parser takes over.
+        const std::string text(from, to);
+        char* end = nullptr;
+        errno = 0;
+        v = std::strtod(text.c_str(), &end);
+        return end == text.c_str() + text.size() && errno == 0 && std::isfinite(v);
+#endif
     }
 };
 
