@@ -116,9 +116,14 @@ private:
             return true;
         }
         for (;;) {
-            json value;
-            if (!Value(value, depth)) return false;
-            m_Entries.push_back(std::move(value));
+            if (AtEnd()) return false;
+            if (*m_At == '[' || *m_At == '{') {
+                json value; // reading it adds entries of its own, which may move this list's
+                if (!Value(value, depth)) return false;
+                m_Entries.push_back(std::move(value));
+            } else if (!Value(m_Entries.emplace_back(), depth)) {
+                return false;
+            }
             SkipSpace();
             if (AtEnd()) return false;
             if (*m_At == ']') {
