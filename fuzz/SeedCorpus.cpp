@@ -90,9 +90,11 @@ int main(int argc, char** argv) {
 
     SeedFolder templates(out, "Template");
     SeedFolder fields(out, "Reflection");
+    SeedFolder texts(out, "JsonText");
     for (const std::string& path : world.ShippedResources()) {
         const std::string text = ReadBytes(world.Engine().resources().FileOf(path));
         templates.Add(text);
+        texts.Add(text);
         json j;
         try {
             j = engine::json_text::Parse(text);
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
         else Components(j, [&](const json& c) { fields.Add(c.dump()); });
     }
     for (const std::string& type : world.Engine().types().Names()) fields.Add(json{{"type", type}}.dump());
-    std::printf("Template: %zu seeds\nReflection: %zu seeds\n", templates.Count(), fields.Count());
+    std::printf("Template: %zu seeds\nReflection: %zu seeds\nJsonText: %zu seeds\n", templates.Count(), fields.Count(),
+                texts.Count());
     return 0;
 }
