@@ -69,7 +69,9 @@ GameRun RunOnOldFiles(int killAt, const std::string& stepsFile = "") {
         run.output += "\n--- started again ---\n" + again.output;
         if (again.exitCode != 0) run.restartProblem = "exit code " + std::to_string(again.exitCode);
         for (const char* name : kFiles) {
-            const std::string file = "'" + dir.File(name) + "' ";
+            std::string file = "'";
+            file += dir.File(name);
+            file += "' ";
             if (again.output.find(file + "loaded.") == std::string::npos) run.restartProblem += std::string(" ") + name + " not loaded";
             if (again.output.find(file + "refused") != std::string::npos) run.restartProblem += std::string(" ") + name + " refused";
         }

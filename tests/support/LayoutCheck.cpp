@@ -1,5 +1,6 @@
 #include "support/LayoutCheck.h"
 
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -34,10 +35,14 @@ void Take(const GameObject& g, std::vector<State>& out) {
 }
 
 std::string Show(Vector2 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%f, %f)", v.x, v.y);
+    return text;
 }
 std::string Show(Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    char text[144];
+    std::snprintf(text, sizeof text, "(%f, %f, %f)", v.x, v.y, v.z);
+    return text;
 }
 } // namespace
 
