@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -82,8 +83,11 @@ uint64_t PairKey(unsigned a, unsigned b) {
 WorldShape WorldShape::Of(const Collider& c) {
     WorldShape s;
     const Transform& t = c.transform();
-    Matrix4 m = t.localToWorldMatrix();
-    s.center = Vector3(m * Vector4(c.center, 1.0f));
+    // Shapes sit at their object's origin: the world matrix's last column places them.
+    const Vector3 zero(0.0f);
+    s.center = std::memcmp(&c.center, &zero, sizeof zero) == 0
+                   ? t.MatrixOrigin()
+                   : Vector3(t.localToWorldMatrix() * Vector4(c.center, 1.0f));
     Vector3 scale = Abs(t.lossyScale());
     if (c.shape() == ColliderShape::Sphere) {
         s.kind = ColliderShape::Sphere;

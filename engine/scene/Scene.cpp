@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -66,14 +67,65 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 namespace {
 // Same bits, so the same matrix: a plain == would take -0 for 0 and never match a NaN.
 template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+bool Finite(float v) { return v - v == 0.0f; }
+
+// translate * mat4_cast * scale, bit for bit as glm's two general products give it, for a finite
+// pose. Each entry of those products is one main term plus terms that are zero (a unit matrix's
+// zero times another entry): the main term alone wherever it is not zero. Where it is, the sum of
+// zeros is -0 only if every term is, and the terms' signs follow from the factors' signs; the last
+// column is the position (a -0 made +0 by the +0 the product adds) and the fourth row zeros with the
+// scale's signs. A pose that is not finite takes the products themselves.
+Matrix4 LocalMatrixOf(Vector3 p, Quaternion q, Vector3 s) {
+    const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+    const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+    const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+    const float r[3][3] = {{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy)},
+                           {2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx)},
+                           {2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy)}};
+    const float t[3] = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
+    Matrix4 m;
+    bool finite = Finite(t[0]) && Finite(t[1]) && Finite(t[2]);
+    bool zero = false;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const float v = r[j][i] * s[j];
+            m[j][i] = v;
+            finite = finite && Finite(v);
+            zero = zero || v == 0.0f;
+        }
+        m[j][3] = 0.0f * s[j];
+    }
+    m[3] = Vector4(t[0], t[1], t[2], 1.0f);
+    if (!finite) return glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4(1.0f), s);
+    if (!zero) return m;
+    // translate * rotation, column k row i: the rotation's entry plus the other two entries of its
+    // column and the position's coordinate, each times a zero.
+    auto turnedNegative = [&](int k, int i) {
+        const float v = r[k][i];
+        if (v != 0.0f) return std::signbit(v);
+        return std::signbit(v) && std::signbit(r[k][(i + 1) % 3]) && std::signbit(r[k][(i + 2) % 3]) &&
+               std::signbit(t[i]);
+    };
+    // Times the scale, column j row i: every entry of row i (the position's too) times s[j] or a
+    // zero with its sign.
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (m[j][i] != 0.0f) continue;
+            const bool flip = std::signbit(s[j]);
+            bool negative = std::signbit(t[i]) != flip;
+            for (int k = 0; k < 3; ++k) negative = negative && turnedNegative(k, i) != flip;
+            m[j][i] = negative ? -0.0f : 0.0f;
+        }
+    return m;
+}
 } // namespace
 
 const Matrix4& Transform::LocalMatrix() const {
     // Compared with the pose itself rather than flagged on writes, so no way of setting it can slip past.
     if (!m_LocalMatrixKept || !SameBits(m_LocalPosition, m_LocalMatrixPosition) ||
         !SameBits(m_LocalRotation, m_LocalMatrixRotation) || !SameBits(m_LocalScale, m_LocalMatrixScale)) {
-        m_LocalMatrix = glm::translate(Matrix4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                        glm::scale(Matrix4(1.0f), m_LocalScale);
+        m_LocalMatrix = LocalMatrixOf(m_LocalPosition, m_LocalRotation, m_LocalScale);
         m_LocalMatrixPosition = m_LocalPosition;
         m_LocalMatrixRotation = m_LocalRotation;
         m_LocalMatrixScale = m_LocalScale;
@@ -82,18 +134,43 @@ const Matrix4& Transform::LocalMatrix() const {
     return m_LocalMatrix;
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
+const Matrix4& Transform::WorldMatrix() const {
     if (m_Stale & StaleMatrix) {
         const Matrix4& local = LocalMatrix();
-        m_WorldMatrix = m_Parent ? m_Parent->localToWorldMatrix() * local : local;
+        if (m_Parent) m_WorldMatrix = m_Parent->WorldMatrix() * local;
+        else m_WorldMatrix = local;
         Kept(StaleMatrix);
     }
     return m_WorldMatrix;
 }
 
+Vector3 Transform::MatrixOrigin() const {
+    const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!(m_Stale & StaleMatrix)) return Vector3(m_WorldMatrix * origin);
+    // The local matrix's last column is the position with its -0s made +0 (see LocalMatrixOf), for
+    // a finite pose; the product's last column is the parent's matrix times it, in glm's order.
+    // Times (0, 0, 0, 1), the other columns only add zeros, which leave a coordinate as it is unless
+    // it is -0; and it never is, as every product adds the parent's last column last, and at the top
+    // of the chain that is a position with +0 added. A pose that is not finite takes the whole matrix.
+    const Vector3 p = m_LocalPosition;
+    const Quaternion q = m_LocalRotation;
+    const Vector3 s = m_LocalScale;
+    if (Finite(p.x) && Finite(p.y) && Finite(p.z) && Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w) &&
+        Finite(s.x) && Finite(s.y) && Finite(s.z)) {
+        Vector4 l3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
+        Vector4 w3 = l3;
+        if (m_Parent) {
+            const Matrix4& pm = m_Parent->WorldMatrix();
+            w3 = pm[0] * l3[0] + pm[1] * l3[1] + pm[2] * l3[2] + pm[3] * l3[3];
+        }
+        if (Finite(w3.x) && Finite(w3.y) && Finite(w3.z)) return Vector3(w3);
+    }
+    return Vector3(WorldMatrix() * origin);
+}
+
 Matrix4 Transform::worldToLocalMatrix() const {
     if (m_Stale & StaleInverse) {
-        m_WorldInverse = glm::inverse(localToWorldMatrix());
+        m_WorldInverse = glm::inverse(WorldMatrix());
         Kept(StaleInverse);
     }
     return m_WorldInverse;
@@ -164,7 +241,7 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
         Vector3 q = p + m_LocalPosition;
         return m_Parent ? m_Parent->TransformPoint(q) : q;
     }
-    return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+    return Vector3(WorldMatrix() * Vector4(p, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

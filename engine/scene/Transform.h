@@ -103,7 +103,11 @@ public:
     // Turns the object so its forward is `f` (world up kept as up).
     void SetForward(Vector3 f) { SetRotation(math::LookRotation(f, math::Up())); }
 
-    Matrix4 localToWorldMatrix() const;
+    Matrix4 localToWorldMatrix() const { return WorldMatrix(); }
+    // The world point of the local origin, bit for bit what localToWorldMatrix() * (0, 0, 0, 1)
+    // gives (for world matrices whose entries stay finite); while the matrix is not kept it works
+    // out only the last column of the product, and keeps nothing.
+    Vector3 MatrixOrigin() const;
     // Its inverse, kept as the matrix is: a rectangle read in the canvas's frame asks for it many times a frame.
     Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const;
@@ -156,6 +160,7 @@ private:
     Vector3 WorkOutPosition() const;
     Quaternion WorkOutRotation() const;
     const Matrix4& LocalMatrix() const;
+    const Matrix4& WorldMatrix() const;
 
     friend class GameObject;
     friend class Scene;
