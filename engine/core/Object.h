@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,8 +20,14 @@ struct TypeInfo {
     const TypeInfo* base;
     // The language's type of the class that declared this description.
     const std::type_info* cppType;
+    // The classes whose FixedUpdate, Update and LateUpdate (in that order) the class runs: the last
+    // to declare each along its chain of bases; null where it has none or it is not known.
+    using StepDeclarers = std::array<const std::type_info*, 3>;
+    StepDeclarers stepDeclarers{};
 
     TypeInfo(const char* n, const TypeInfo* b, const std::type_info& t) : name(n), base(b), cppType(&t) {}
+    TypeInfo(const char* n, const TypeInfo* b, const std::type_info& t, StepDeclarers steps)
+        : name(n), base(b), cppType(&t), stepDeclarers(steps) {}
     TypeInfo(const TypeInfo&) = delete;
 
     bool IsA(const TypeInfo& other) const {
@@ -186,6 +193,16 @@ namespace detail {
 template <class T>
 concept DeclaresType = requires { typename T::SkyClass; } && std::is_same_v<typename T::SkyClass, std::remove_cv_t<T>>;
 
+// The class that declares a member function taking nothing: the type of &C::F names it.
+template <class D> const std::type_info* DeclarerOf(void (D::*)()) { return &typeid(D); }
+template <class C> TypeInfo::StepDeclarers StepDeclarersOf() {
+    TypeInfo::StepDeclarers out{};
+    if constexpr (requires { DeclarerOf(&C::FixedUpdate); }) out[0] = DeclarerOf(&C::FixedUpdate);
+    if constexpr (requires { DeclarerOf(&C::Update); }) out[1] = DeclarerOf(&C::Update);
+    if constexpr (requires { DeclarerOf(&C::LateUpdate); }) out[2] = DeclarerOf(&C::LateUpdate);
+    return out;
+}
+
 // Where the part of type T (an interface, or a class without a type of its own) sits in an object:
 // the same for every object of one concrete class, so it is looked up once per class and kept.
 template <class T> const void* CastByOffset(const Object* o) {
@@ -227,7 +244,8 @@ public:                                                                         
     using Super = Base;                                                                                      \
     using SkyClass = Class;                                                                                  \
     static const ::engine::TypeInfo& StaticType() {                                                         \
-        static const ::engine::TypeInfo info{#Class, &Base::StaticType(), typeid(Class)};                   \
+        static const ::engine::TypeInfo info{#Class, &Base::StaticType(), typeid(Class),                    \
+                                             ::engine::detail::StepDeclarersOf<Class>()};                   \
         return info;                                                                                         \
     }                                                                                                        \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); }                             \

@@ -28,10 +28,20 @@ Vector3 ToEuler(Quaternion q) {
 }
 
 float Angle(Vector3 a, Vector3 b) {
-    float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
-    if (denom < 1e-15f) return 0.0f;
-    float c = Clamp(glm::dot(a, b) / denom, -1.0f, 1.0f);
+    float c;
+    if (!AngleCosine(a, b, c)) return 0.0f;
     return std::acos(c) * Rad2Deg;
+}
+
+// The float arc cosine, scaled to degrees, lies within a few units in its last place of the true
+// angle: well inside a hundredth of a degree even at 180. A cosine whose true angle is that much
+// short of the limit (or past it) therefore gives the answer Angle() would; only those between
+// are left to it. Limits too near 0 or 180 (or not a number) give up that side.
+AngleLimit::AngleLimit(float degrees) : m_Degrees(degrees), m_Inside(2.0), m_Outside(-2.0) {
+    constexpr double margin = 0.01, toRadians = 3.14159265358979323846 / 180.0;
+    const double d = degrees;
+    if (d - margin > 0 && d - margin < 180) m_Inside = std::cos((d - margin) * toRadians);
+    if (d + margin > 0 && d + margin < 180) m_Outside = std::cos((d + margin) * toRadians);
 }
 
 Vector2 Normalized(Vector2 v) {

@@ -48,6 +48,27 @@ inline Quaternion Slerp(Quaternion a, Quaternion b, float t);
 
 // Angle in degrees between two vectors (0 when either is zero).
 float Angle(Vector3 a, Vector3 b);
+// The cosine Angle() takes the arc cosine of, into `c`; false when either vector is zero.
+inline bool AngleCosine(Vector3 a, Vector3 b, float& c);
+// Whether Angle(a, b) <= degrees, with the same answer in every case: the arc cosine is only taken
+// for the cosines right at the limit, the rest are told by the cosine itself.
+class AngleLimit {
+public:
+    explicit AngleLimit(float degrees);
+    float degrees() const { return m_Degrees; }
+    bool Admits(Vector3 a, Vector3 b) const {
+        float c;
+        if (AngleCosine(a, b, c)) {
+            if (c >= m_Inside) return true;
+            if (c <= m_Outside) return false;
+        }
+        return Angle(a, b) <= m_Degrees;
+    }
+
+private:
+    float m_Degrees;
+    double m_Inside, m_Outside; // cosines clearly within, clearly beyond the limit
+};
 // Turns `current` toward `target` by at most `maxRadians`, keeping the length of `current`.
 // A zero target leaves `current` unchanged.
 inline Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadians);
@@ -67,6 +88,13 @@ inline float PingPong(float t, float length) {
 }
 
 // The steps of every flight step, defined here so that they are compiled into their callers.
+
+inline bool AngleCosine(Vector3 a, Vector3 b, float& c) {
+    float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+    if (denom < 1e-15f) return false;
+    c = Clamp(glm::dot(a, b) / denom, -1.0f, 1.0f);
+    return true;
+}
 
 inline Vector3 Normalized(Vector3 v) {
     float len = glm::length(v);

@@ -71,6 +71,19 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
 protected:
+    // The repeating steps, as bits.
+    enum class Repeating : unsigned char { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+    // For now the step does nothing: the scene passes over it, without a call, until it is woken.
+    void Quiet(Repeating step) { m_QuietSteps |= static_cast<unsigned char>(step); }
+    void Wake(Repeating step) { m_QuietSteps &= static_cast<unsigned char>(~static_cast<unsigned char>(step)); }
+    // Whether the step this component runs is the one `declarer` declares, not an override below it.
+    bool RunsStepOf(Repeating step, const std::type_info& declarer) const {
+        const TypeInfo& type = GetType();
+        if (type.cppType != &typeid(*this)) return false; // a class without a description of its own
+        const size_t at = step == Repeating::FixedUpdate ? 0 : step == Repeating::Update ? 1 : 2;
+        return type.stepDeclarers[at] == &declarer;
+    }
+
     // The authored state only: the object it sits on and its lifecycle stay.
     Component& operator=(const Component& other) {
         Object::operator=(other);
@@ -87,6 +100,7 @@ private:
     int m_ClassSlot = -1;   // place in the scene's list of its class; -1 outside a scene
     int m_RunSlot[4] = {-1, -1, -1, -1}; // place in each of the scene's run lists; -1 when not in it
     unsigned char m_IdleSteps = 0;
+    unsigned char m_QuietSteps = 0; // Repeating bits
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_EnabledState = false; // OnEnable has run and the scene drives it

@@ -785,7 +785,7 @@ template <class Fn> void Scene::RunPhase(Step which, Fn&& call, const char* step
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c) continue;
+        if (!c || (c->m_QuietSteps & idleBit)) continue;
         Guard(c, step, [&] { call(*c); });
         // It reached the base step, which does nothing: its class does not use this step.
         if (idleBit && i < list.size() && list[i] == c && (c->m_IdleSteps & idleBit)) {
@@ -839,12 +839,15 @@ GameObject* Scene::Find(const std::string& name) const {
 void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->IsTemplate()) return;
     if (delay <= 0) object->m_DestroyScheduled = true;
-    m_Destroys.push_back({Ref<GameObject>(object), {}, m_Now + std::max(0.0f, delay)});
+    const float at = m_Now + std::max(0.0f, delay);
+    m_Destroys.push_back({Ref<GameObject>(object), {}, at});
+    m_NextDestroy = std::min(m_NextDestroy, at);
 }
 
 void Scene::Destroy(Component* component) {
     if (!component || !component->HasGameObject()) return;
     m_Destroys.push_back({{}, Ref<Component>(component), m_Now});
+    m_NextDestroy = std::min(m_NextDestroy, m_Now);
 }
 
 void Scene::CallDestroy(GameObject& object) {
@@ -874,15 +877,22 @@ void Scene::DestroyNow(GameObject& object) {
 
 void Scene::ProcessDestroys(float now) {
     m_Now = now;
+    // Most frames nothing is due: the delayed ones wait, unlooked at, until the first of them is.
+    if (now < m_NextDestroy) return;
     // Destroying may schedule more destruction (OnDestroy handlers); loop until settled.
     for (int round = 0; round < 8 && !m_Destroys.empty(); ++round) {
         // The due ones move out in order, the later ones close up; the scratch list is reused.
         std::vector<PendingDestroy> due = std::move(m_DueDestroys);
         due.clear();
         size_t kept = 0;
+        m_NextDestroy = std::numeric_limits<float>::infinity();
         for (auto& d : m_Destroys) {
-            if (d.at <= now) due.push_back(std::move(d));
-            else if (&m_Destroys[kept] == &d) ++kept;
+            if (d.at <= now) {
+                due.push_back(std::move(d));
+                continue;
+            }
+            m_NextDestroy = std::min(m_NextDestroy, d.at);
+            if (&m_Destroys[kept] == &d) ++kept;
             else m_Destroys[kept++] = std::move(d);
         }
         m_Destroys.erase(m_Destroys.begin() + static_cast<long>(kept), m_Destroys.end());
@@ -914,6 +924,7 @@ void Scene::Clear() {
     m_Clearing = false;
     m_Pool.Clear();
     m_Destroys.clear();
+    m_NextDestroy = std::numeric_limits<float>::infinity();
     for (RunList& list : m_Lists) {
         for (Component* c : list.items)
             if (c) std::fill(std::begin(c->m_RunSlot), std::end(c->m_RunSlot), -1);

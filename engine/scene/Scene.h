@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <memory>
 #include <string>
@@ -252,6 +253,7 @@ private:
     };
     std::vector<PendingDestroy> m_Destroys;
     std::vector<PendingDestroy> m_DueDestroys; // scratch of ProcessDestroys
+    float m_NextDestroy = std::numeric_limits<float>::infinity(); // no later than the first due of m_Destroys
     std::vector<Component*> m_StartBatch;      // scratch of RunStarts
     float m_Now = 0;
     // Copies claimed to live under a parent: its children list keeps room for them.

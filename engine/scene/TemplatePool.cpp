@@ -201,6 +201,7 @@ void TemplatePool::ResetTree(const GameObject& original, GameObject& copy) {
         c.m_EnabledState = false;
         c.m_Started = false;
         c.m_EnableSerial = 0;
+        c.m_QuietSteps = 0;
         m_Remap.emplace_back(&from, &c);
     }
     for (size_t i = 0; i < t.m_Children.size(); ++i) ResetTree(*o.m_Children[i], *t.m_Children[i]);

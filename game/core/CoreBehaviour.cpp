@@ -37,13 +37,19 @@ void CoreBehaviour::OnEnable() { Root().AddEntity(this); }
 void CoreBehaviour::OnDisable() { Root().RemoveEntity(this); }
 
 void CoreBehaviour::Update() {
-    if (overallUpdateEnabled && updateEnabled && !m_OnUpdate.Empty()) m_OnUpdate.Raise();
+    if (m_OnUpdate.Empty()) return QuietWhileEmpty(Repeating::Update);
+    if (overallUpdateEnabled && updateEnabled) m_OnUpdate.Raise();
 }
 void CoreBehaviour::FixedUpdate() {
-    if (overallUpdateEnabled && fixedUpdateEnabled && !m_OnFixedUpdate.Empty()) m_OnFixedUpdate.Raise();
+    if (m_OnFixedUpdate.Empty()) return QuietWhileEmpty(Repeating::FixedUpdate);
+    if (overallUpdateEnabled && fixedUpdateEnabled) m_OnFixedUpdate.Raise();
 }
 void CoreBehaviour::LateUpdate() {
-    if (overallUpdateEnabled && lateUpdateEnabled && !m_OnLateUpdate.Empty()) m_OnLateUpdate.Raise();
+    if (m_OnLateUpdate.Empty()) return QuietWhileEmpty(Repeating::LateUpdate);
+    if (overallUpdateEnabled && lateUpdateEnabled) m_OnLateUpdate.Raise();
+}
+void CoreBehaviour::QuietWhileEmpty(Repeating step) {
+    if (RunsStepOf(step, typeid(CoreBehaviour))) Quiet(step);
 }
 
 CoreBehaviour& CoreBehaviour::operator=(const CoreBehaviour& o) {

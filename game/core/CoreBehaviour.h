@@ -71,9 +71,20 @@ public:
     void LateUpdate() override;
 
 protected:
-    Event<>& onUpdate() { return m_OnUpdate; }
-    Event<>& onFixedUpdate() { return m_OnFixedUpdate; }
-    Event<>& onLateUpdate() { return m_OnLateUpdate; }
+    // Handed out only to be given handlers (or have them taken): a step quiet for want of any is
+    // woken, to be called again from its next turn on.
+    Event<>& onUpdate() {
+        Wake(Repeating::Update);
+        return m_OnUpdate;
+    }
+    Event<>& onFixedUpdate() {
+        Wake(Repeating::FixedUpdate);
+        return m_OnFixedUpdate;
+    }
+    Event<>& onLateUpdate() {
+        Wake(Repeating::LateUpdate);
+        return m_OnLateUpdate;
+    }
     void SetInitialized(bool v) { m_IsInitialized = v; }
     void SetDisposed(bool v) { m_IsDisposed = v; }
 
@@ -83,6 +94,9 @@ protected:
     bool overallUpdateEnabled = true;
 
 private:
+    // A step with no handlers does nothing until it is given one: the scene need not call it
+    // meanwhile, unless a subclass overrides it (and may do more than call this one).
+    void QuietWhileEmpty(Repeating step);
     Component* CreateCopy(Component* value, Vector3 position, Quaternion rotation, Transform& parent,
                           bool pooled = false);
 

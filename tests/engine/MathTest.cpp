@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -117,6 +118,46 @@ TEST(Math, QuaternionRotateTowardsIsTheSlerpOfItsShareOfTheAngle) {
         ASSERT_TRUE(same(got, want)) << "case " << k;
     }
     EXPECT_TRUE(same(math::RotateTowards(math::Identity(), math::Identity(), 5), math::Identity()));
+}
+
+// The limit's shortcut on the cosine must answer as the angle does for every pair: far from the limit,
+// right at it (both sides, down to the last bits), for zero and odd vectors, and for limits at or past
+// the ends of the range.
+TEST(Math, AnAngleLimitAdmitsWhatTheAngleAdmits) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1, 1), scale(-3, 3), jitter(-2e-3f, 2e-3f);
+    auto randomDirection = [&] {
+        Vector3 v;
+        do v = {unit(rng), unit(rng), unit(rng)};
+        while (glm::length(v) < 0.1f);
+        return v;
+    };
+    const float limits[] = {0.0f, 1e-3f, 0.5f, 5.0f, 30.0f, 60.0f, 89.99f, 90.0f, 135.0f, 179.995f, 180.0f, 200.0f,
+                            -1.0f, std::nanf("")};
+    for (float limit : limits) {
+        const math::AngleLimit cone(limit);
+        auto check = [&](Vector3 a, Vector3 b) {
+            ASSERT_EQ(cone.Admits(a, b), math::Angle(a, b) <= limit)
+                << "limit " << limit << " angle " << math::Angle(a, b) << " a " << a.x << "," << a.y << "," << a.z
+                << " b " << b.x << "," << b.y << "," << b.z;
+        };
+        for (int k = 0; k < 3000; ++k) {
+            const Vector3 a = randomDirection() * std::pow(10.0f, scale(rng));
+            check(a, randomDirection() * std::pow(10.0f, scale(rng)));
+            // A direction turned away from `a` by about the limit, on either side of it.
+            Vector3 side = glm::normalize(glm::cross(a, randomDirection()));
+            const float degrees = (std::isnan(limit) ? 45.0f : limit) + jitter(rng) * static_cast<float>(k % 5);
+            const Vector3 b = glm::angleAxis(degrees * math::Deg2Rad, side) * a * std::pow(10.0f, scale(rng));
+            check(a, b);
+            check(b, a);
+        }
+        check({0, 0, 0}, {0, 0, 1});
+        check({0, 0, 1}, {0, 0, 0});
+        check({0, 0, 1}, {0, 0, 1});
+        check({0, 0, 1}, {0, 0, -1});
+        check({1e-20f, 0, 0}, {1, 0, 0});
+        check({0, 0, 1}, {std::nanf(""), 0, 0});
+    }
 }
 
 TEST(Math, MoveTowardsAndNormalized) {

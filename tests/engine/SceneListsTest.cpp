@@ -323,3 +323,73 @@ TEST_F(SceneListsTest, HierarchyOrderPutsAnObjectsComponentsBeforeItsChildrenAnd
     EXPECT_TRUE(scene().Precedes(*onB, *onA1));
     EXPECT_TRUE(scene().Precedes(*onA2child, *onA1));
 }
+
+namespace {
+// Quiets its frame step after each call while told to, and wakes others (or itself) on demand.
+class Dozer : public Framer {
+    SKY_TYPE(Dozer, Framer)
+public:
+    bool dozeOff = true;
+    std::vector<Dozer*> wakeDuringUpdate;
+    void Update() override {
+        Framer::Update();
+        for (Dozer* d : wakeDuringUpdate) d->WakeUp();
+        wakeDuringUpdate.clear();
+        if (dozeOff) Quiet(Repeating::Update);
+    }
+    void LateUpdate() override { Calls().push_back(tag + ":LateUpdate"); }
+    void WakeUp() { Wake(Repeating::Update); }
+};
+} // namespace
+
+// A quiet step is passed over until woken; woken during a step, a later one runs in the same pass, an
+// earlier one from the next; either way in its place, and its other steps never stop.
+TEST_F(SceneListsTest, AQuietStepIsPassedOverUntilWokenAndKeepsItsPlace) {
+    GameObject* g = scene().CreateObject("g");
+    auto* a = Add<Dozer>(g, "a", 0);
+    auto* waker = Add<Dozer>(g, "w", 0);
+    auto* c = Add<Dozer>(g, "c", 0);
+    waker->dozeOff = false;
+    using V = std::vector<std::string>;
+    Frames(1);
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(Calls(), (V{"w:Update", "a:LateUpdate", "w:LateUpdate", "c:LateUpdate"}));
+
+    a->dozeOff = c->dozeOff = false;
+    waker->wakeDuringUpdate = {a, c};
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(Calls(), (V{"w:Update", "c:Update", "a:LateUpdate", "w:LateUpdate", "c:LateUpdate"}));
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(Calls(), (V{"a:Update", "w:Update", "c:Update", "a:LateUpdate", "w:LateUpdate", "c:LateUpdate"}));
+
+    // Switched off while quiet and on again, it is still quiet: its step is its own to wake.
+    a->dozeOff = true;
+    Frames(1);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    Calls().clear();
+    Frames(1);
+    EXPECT_EQ(Calls(), (V{"w:Update", "c:Update", "w:LateUpdate", "c:LateUpdate", "a:LateUpdate"}));
+}
+
+// The classes whose steps a class runs: its own overrides, else the nearest base's.
+TEST(TypeSteps, EachStepIsNamedByTheClassThatLastDeclaresIt) {
+    struct Case {
+        const TypeInfo& type;
+        const std::type_info *fixed, *update, *late;
+    };
+    const Case cases[] = {
+        {Tagged::StaticType(), &typeid(Component), &typeid(Component), &typeid(Component)},
+        {Framer::StaticType(), &typeid(Component), &typeid(Framer), &typeid(Component)},
+        {Busy::StaticType(), &typeid(Busy), &typeid(Framer), &typeid(Busy)},
+        {Dozer::StaticType(), &typeid(Component), &typeid(Dozer), &typeid(Dozer)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.type.stepDeclarers[0], c.fixed) << c.type.name;
+        EXPECT_EQ(c.type.stepDeclarers[1], c.update) << c.type.name;
+        EXPECT_EQ(c.type.stepDeclarers[2], c.late) << c.type.name;
+    }
+}

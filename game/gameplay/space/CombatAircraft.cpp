@@ -109,8 +109,9 @@ void CombatAircraft::SearchTargetHandler() {
         engine::SpatialGrid* grid =
             level && list->size() >= Level::GridFrom ? &level->CombatGrid(*list, Entities().Revision()) : nullptr;
         const float halfAngle = static_cast<float>(weaponSettings.searchTargetAngle) * 0.5f;
+        if (!(m_SearchCone.degrees() == halfAngle)) m_SearchCone = engine::math::AngleLimit(halfAngle);
         search::Nearest nearest =
-            search::NearestInCone(*list, *this, transform().position(), transform().forward(), halfAngle, grid);
+            search::NearestInCone(*list, *this, transform().position(), transform().forward(), m_SearchCone, grid);
         if (nearest.index >= 0) {
             _minimalDistanceToTarget = nearest.distance;
             _tempTarget = Ref<Aircraft>(static_cast<CombatAircraft*>((*list)[static_cast<size_t>(nearest.index)]));

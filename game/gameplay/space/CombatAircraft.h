@@ -70,6 +70,7 @@ private:
     float _minimalDistanceToTarget = 0;
     Ref<Aircraft> _tempTarget;
     Ref<Level> m_BattleLevel;
+    engine::math::AngleLimit m_SearchCone{0}; // half the search angle, remade when the setting changes
 };
 
 } // namespace skyace

@@ -40,7 +40,8 @@ Closest ClosestWithin(const std::vector<ISpaceObject*>& objects, const engine::G
 }
 
 Nearest NearestInCone(const std::vector<CoreBehaviour*>& candidates, const CombatAircraft& self,
-                      engine::Vector3 position, engine::Vector3 forward, float halfAngle, engine::SpatialGrid* grid) {
+                      engine::Vector3 position, engine::Vector3 forward, const engine::math::AngleLimit& halfAngle,
+                      engine::SpatialGrid* grid) {
     Nearest best;
     best.distance = std::numeric_limits<float>::max();
     const engine::GameObject* own = &self.Component::gameObject();
@@ -56,7 +57,7 @@ Nearest NearestInCone(const std::vector<CoreBehaviour*>& candidates, const Comba
             engine::Vector3 v = c->transform().position() - position;
             // The cone's angle only for one that would be nearer.
             float d = glm::length(v);
-            if (d < best.distance && engine::math::Angle(forward, v) <= halfAngle) {
+            if (d < best.distance && halfAngle.Admits(forward, v)) {
                 best.distance = d;
                 best.index = static_cast<int>(i);
             }
@@ -71,7 +72,7 @@ Nearest NearestInCone(const std::vector<CoreBehaviour*>& candidates, const Comba
         engine::Vector3 v = c->transform().position() - position;
         float d = glm::length(v);
         bool nearer = d < best.distance || (d == best.distance && best.index >= 0 && static_cast<int>(i) < best.index);
-        if (nearer && engine::math::Angle(forward, v) <= halfAngle) {
+        if (nearer && halfAngle.Admits(forward, v)) {
             best.distance = d;
             best.index = static_cast<int>(i);
         }

@@ -35,7 +35,13 @@ struct Nearest {
 // The nearest of `candidates` (combat aircraft, as the entity registry lists them) whose direction
 // from `position` lies within `halfAngle` degrees of `forward`, leaving out `self` and its object.
 Nearest NearestInCone(const std::vector<CoreBehaviour*>& candidates, const CombatAircraft& self,
-                      engine::Vector3 position, engine::Vector3 forward, float halfAngle, engine::SpatialGrid* grid);
+                      engine::Vector3 position, engine::Vector3 forward, const engine::math::AngleLimit& halfAngle,
+                      engine::SpatialGrid* grid);
+inline Nearest NearestInCone(const std::vector<CoreBehaviour*>& candidates, const CombatAircraft& self,
+                             engine::Vector3 position, engine::Vector3 forward, float halfAngle,
+                             engine::SpatialGrid* grid) {
+    return NearestInCone(candidates, self, position, forward, engine::math::AngleLimit(halfAngle), grid);
+}
 
 } // namespace search
 } // namespace skyace

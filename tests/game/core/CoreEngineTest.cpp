@@ -57,6 +57,29 @@ class PlayerCraft : public ArmedCraft {
 class TestSpace : public WorldSpace {
     SKY_TYPE(TestSpace, WorldSpace)
 };
+// Runs a frame handler once subscribed; its handler may subscribe others.
+class Ticker : public CoreBehaviour {
+    SKY_TYPE(Ticker, CoreBehaviour)
+public:
+    std::string tag;
+    std::vector<Ticker*> subscribeDuringTick;
+    void Subscribe() { onUpdate().Add(this, &Ticker::Tick); }
+    void Unsubscribe() { onUpdate().Remove(this, &Ticker::Tick); }
+    void Tick() {
+        Inits().push_back(tag);
+        for (Ticker* t : subscribeDuringTick) t->Subscribe();
+        subscribeDuringTick.clear();
+    }
+};
+// Does its own frame work besides the base's, as a joystick does.
+class OwnFrame : public CoreBehaviour {
+    SKY_TYPE(OwnFrame, CoreBehaviour)
+public:
+    void Update() override {
+        CoreBehaviour::Update();
+        Inits().push_back("own");
+    }
+};
 // Comparable but not orderable.
 struct Plain : IComparable {
     int CompareTo(const IComparable&) const override { return 0; }
@@ -72,6 +95,8 @@ protected:
         t.Register<ArmedCraft>();
         t.Register<PlayerCraft>();
         t.Register<TestSpace>();
+        t.Register<Ticker>();
+        t.Register<OwnFrame>();
         Inits().clear();
     }
     static nlohmann::json Core() {
@@ -294,4 +319,38 @@ TEST(StaticInstances, TheFirstRegistrationWinsAndAMissingOneIsMade) {
     EXPECT_EQ(f->value, 42);
     EXPECT_EQ(StaticInstances::GetInstance<Fresh>(), f);
     StaticInstances::Clear();
+}
+
+// A frame step without handlers is not called for nothing, yet a handler given later runs from its
+// next turn on, in its place; a subclass's own step keeps running with none.
+TEST_F(CoreEngineTest, FrameHandlersGivenAfterQuietFramesRunInTheirPlace) {
+    auto objs = LoadObjects({Core(), Of("Ticker"), Of("Ticker"), Of("Ticker"), Of("OwnFrame")});
+    Ticker* a = objs[1]->GetComponent<Ticker>();
+    Ticker* b = objs[2]->GetComponent<Ticker>();
+    Ticker* c = objs[3]->GetComponent<Ticker>();
+    a->tag = "a";
+    b->tag = "b";
+    c->tag = "c";
+    using V = std::vector<std::string>;
+    auto frame = [&] {
+        Inits().clear();
+        Frames(1);
+        return Inits();
+    };
+    frame();
+    EXPECT_EQ(frame(), (V{"own"}));
+    b->Subscribe();
+    EXPECT_EQ(frame(), (V{"b", "own"}));
+    // Subscribed by b's handler: c comes after b and runs in this frame, a only from the next.
+    b->subscribeDuringTick = {a, c};
+    EXPECT_EQ(frame(), (V{"b", "c", "own"}));
+    EXPECT_EQ(frame(), (V{"a", "b", "c", "own"}));
+    a->Unsubscribe();
+    b->Unsubscribe();
+    c->Unsubscribe();
+    EXPECT_EQ(frame(), (V{"own"}));
+    EXPECT_EQ(frame(), (V{"own"}));
+    c->Subscribe();
+    a->Subscribe();
+    EXPECT_EQ(frame(), (V{"a", "c", "own"}));
 }
