@@ -10,13 +10,9 @@
 #include "engine/sdk/PublisherKit.h"
 
 namespace engine {
-namespace {
-Engine* g_Current = nullptr;
-}
-
 Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
-    if (g_Current) throw std::logic_error("only one engine may run at a time");
-    g_Current = this;
+    if (s_Current) throw std::logic_error("only one engine may run at a time");
+    s_Current = this;
     m_DataDir = m_Options.dataDir.empty() ? files::DefaultDataDirectory("Skyace", "Skyace") : m_Options.dataDir;
     if (m_DataDir.back() != '/') m_DataDir += '/';
     files::CreateDirectories(m_DataDir);
@@ -42,15 +38,10 @@ Engine::~Engine() {
     m_Scheduler.Clear();
     m_Tweens.Clear();
     if (m_Options.logToFile) Log::SetFile("");
-    g_Current = nullptr;
+    s_Current = nullptr;
 }
 
-Engine& Engine::Current() {
-    if (!g_Current) throw std::logic_error("no engine is running");
-    return *g_Current;
-}
-
-bool Engine::HasCurrent() { return g_Current != nullptr; }
+void Engine::NoCurrent() { throw std::logic_error("no engine is running"); }
 
 void Engine::SetAudio(std::unique_ptr<Audio> audio) {
     if (!audio) return;

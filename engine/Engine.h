@@ -48,8 +48,12 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Inline: game code asks for it many times a step.
+    static Engine& Current() {
+        if (!s_Current) NoCurrent();
+        return *s_Current;
+    }
+    static bool HasCurrent() { return s_Current != nullptr; }
 
     Scene& scene() { return m_Scene; }
     Clock& clock() { return m_Clock; }
@@ -130,6 +134,8 @@ public:
     int targetFrameRate = -1;
 
 private:
+    [[noreturn]] static void NoCurrent();
+    static inline Engine* s_Current = nullptr;
     EngineOptions m_Options;
     std::string m_DataDir;
     Clock m_Clock;
