@@ -70,6 +70,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Reflect(Reflector& r) {
+    if (r.RefsOnly()) return; // the clip is an asset, never a part of a hierarchy
     r.Field("clip", clip);
     r.Field("volume", volume);
     r.Field("spatialBlend", spatialBlend);

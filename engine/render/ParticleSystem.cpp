@@ -233,6 +233,7 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Reflect(Reflector& r) {
+    if (r.RefsOnly()) return; // no handles inside
     r.Field("duration", duration);
     r.Field("looping", looping);
     r.Field("playOnAwake", playOnAwake);

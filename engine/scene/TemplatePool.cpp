@@ -83,6 +83,7 @@ void TemplatePool::Reserve(const GameObject& original, size_t copies) {
     e.kept.reserve(e.reserved);
     // Room for the reset of a copy of this template, whose parts are looked up by the template's.
     m_Remap.reserve(PartCount(original));
+    m_Sorted.reserve(m_Remap.capacity());
     while (*e.copies < e.reserved) {
         std::unique_ptr<GameObject> copy = NewCopy(e, original);
         WarmUp(*copy);
@@ -210,12 +211,19 @@ void TemplatePool::ResetTree(const GameObject& original, GameObject& copy) {
 void TemplatePool::Reset(const GameObject& original, GameObject& copy) {
     m_Remap.clear();
     ResetTree(original, copy);
-    std::sort(m_Remap.begin(), m_Remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Handles into the template (a child effect, a sibling component) now point into the copy.
-    auto lookup = [this](Object* o) -> Object* {
-        auto it = std::lower_bound(m_Remap.begin(), m_Remap.end(), static_cast<const Object*>(o),
+    // Handles into the template (a child effect, a sibling component) now point into the copy. Many
+    // templates hold none: the parts are sorted for the lookup at the first handle met, in a copy of
+    // the list, which is being walked.
+    bool sorted = false;
+    auto lookup = [this, &sorted](Object* o) -> Object* {
+        if (!sorted) {
+            m_Sorted.assign(m_Remap.begin(), m_Remap.end());
+            std::sort(m_Sorted.begin(), m_Sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            sorted = true;
+        }
+        auto it = std::lower_bound(m_Sorted.begin(), m_Sorted.end(), static_cast<const Object*>(o),
                                    [](const auto& entry, const Object* key) { return entry.first < key; });
-        return it != m_Remap.end() && it->first == o ? it->second : nullptr;
+        return it != m_Sorted.end() && it->first == o ? it->second : nullptr;
     };
     RemapReflector remap(lookup);
     for (auto& entry : m_Remap) entry.second->Reflect(remap);

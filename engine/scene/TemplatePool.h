@@ -86,8 +86,9 @@ private:
     void Forget(Entry& e);
 
     std::unordered_map<const GameObject*, Entry> m_Entries;
-    // Original part -> the copy's matching part, sorted; kept between resets so they allocate nothing.
+    // Original part -> the copy's matching part, in hierarchy order; kept between resets so they allocate nothing.
     std::vector<std::pair<const Object*, Object*>> m_Remap;
+    std::vector<std::pair<const Object*, Object*>> m_Sorted; // the same, by original part
     std::vector<size_t> m_KeptByClass; // by class number
     size_t m_KeptComponents = 0;
 };

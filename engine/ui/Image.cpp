@@ -365,6 +365,7 @@ void Image::Populate(UiMesh& mesh) {
 }
 
 void Image::Reflect(Reflector& r) {
+    if (r.RefsOnly()) return; // the sprite is an asset, never a part of a hierarchy
     Graphic::Reflect(r);
     r.Field("sprite", sprite);
     r.Field("imageType", imageType);

@@ -205,6 +205,7 @@ Canvas* RectTransform::RootCanvas() const {
 }
 
 void RectTransform::Reflect(Reflector& r) {
+    if (r.RefsOnly()) return; // no handles inside
     r.Field("anchorMin", anchorMin);
     r.Field("anchorMax", anchorMax);
     r.Field("pivot", pivot);

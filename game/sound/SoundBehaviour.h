@@ -31,7 +31,10 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void Reflect(Reflector& r) override { r.Field("m_Clip", m_Clip); }
+    void Reflect(Reflector& r) override {
+        if (r.RefsOnly()) return; // the clip is an asset, never a part of a hierarchy
+        r.Field("m_Clip", m_Clip);
+    }
 
 private:
     Ref<AudioClip> m_Clip;

@@ -50,6 +50,7 @@ void Bullet::OnTriggerEnter(Collider& other) {
 }
 
 void Bullet::Reflect(Reflector& r) {
+    if (r.RefsOnly()) return; // no handles among the authored fields
     r.Field("m_Shoot", m_Shoot);
     r.Field("m_ShootImpact", m_ShootImpact);
     r.Field("m_Explode", m_Explode);
