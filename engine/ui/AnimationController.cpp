@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/assets/AssetError.h"
@@ -15,30 +16,65 @@
 namespace engine {
 
 namespace {
-const char* const Properties[] = {"scale", "scaleX", "scaleY", "alpha", "anchoredPositionX", "anchoredPositionY",
-                                  "rotationZ"};
+enum class Property { Unknown, Scale, ScaleX, ScaleY, Alpha, AnchoredPositionX, AnchoredPositionY, RotationZ };
 
-bool KnownProperty(const std::string& p) {
-    return std::find(std::begin(Properties), std::end(Properties), p) != std::end(Properties);
+// Which property a track names: looked at by length first, as every clip's tracks are read each frame.
+Property PropertyOf(std::string_view p) {
+    switch (p.size()) {
+    case 5:
+        if (p == "scale") return Property::Scale;
+        if (p == "alpha") return Property::Alpha;
+        break;
+    case 6:
+        if (p == "scaleX") return Property::ScaleX;
+        if (p == "scaleY") return Property::ScaleY;
+        break;
+    case 9:
+        if (p == "rotationZ") return Property::RotationZ;
+        break;
+    case 17:
+        if (p == "anchoredPositionX") return Property::AnchoredPositionX;
+        if (p == "anchoredPositionY") return Property::AnchoredPositionY;
+        break;
+    default:
+        break;
+    }
+    return Property::Unknown;
 }
 
-void Apply(GameObject& g, const std::string& property, float v) {
+bool KnownProperty(const std::string& p) { return PropertyOf(p) != Property::Unknown; }
+
+void Apply(GameObject& g, Property property, float v) {
     Transform& t = g.transform();
-    if (property == "scale") t.SetLocalScale(Vector3(v));
-    else if (property == "scaleX") t.SetLocalScale({v, t.localScale().y, t.localScale().z});
-    else if (property == "scaleY") t.SetLocalScale({t.localScale().x, v, t.localScale().z});
-    else if (property == "rotationZ") {
+    switch (property) {
+    case Property::Scale:
+        t.SetLocalScale(Vector3(v));
+        break;
+    case Property::ScaleX:
+        t.SetLocalScale({v, t.localScale().y, t.localScale().z});
+        break;
+    case Property::ScaleY:
+        t.SetLocalScale({t.localScale().x, v, t.localScale().z});
+        break;
+    case Property::RotationZ: {
         Vector3 e = t.localEulerAngles();
         t.SetLocalEulerAngles({e.x, e.y, v});
-    } else if (property == "alpha") {
+        break;
+    }
+    case Property::Alpha:
         if (auto* group = g.GetComponent<CanvasGroup>()) group->alpha = v;
         else if (auto* graphic = g.GetComponent<Graphic>()) graphic->SetAlpha(v);
-    } else if (property == "anchoredPositionX" || property == "anchoredPositionY") {
+        break;
+    case Property::AnchoredPositionX:
+    case Property::AnchoredPositionY:
         if (auto* rt = g.GetComponent<RectTransform>()) {
             Vector2 p = rt->anchoredPosition;
-            (property == "anchoredPositionX" ? p.x : p.y) = v;
+            (property == Property::AnchoredPositionX ? p.x : p.y) = v;
             rt->SetAnchoredPosition(p);
         }
+        break;
+    case Property::Unknown:
+        break;
     }
 }
 } // namespace
@@ -70,6 +106,14 @@ const AnimationState* AnimationController::Find(const std::string& name) const {
     return nullptr;
 }
 
+const AnimationState* AnimationController::CurrentState() const {
+    // The state found last time, as long as it still has the current name; else looked up again.
+    if (m_CurrentIndex < states.size() && states[m_CurrentIndex].name == m_Current) return &states[m_CurrentIndex];
+    const AnimationState* s = Find(m_Current);
+    m_CurrentIndex = s ? static_cast<size_t>(s - states.data()) : NoState;
+    return s;
+}
+
 bool AnimationController::HasState(const std::string& state) const { return Find(state) != nullptr; }
 
 float AnimationController::GetStateLength(const std::string& state) const {
@@ -78,21 +122,23 @@ float AnimationController::GetStateLength(const std::string& state) const {
 }
 
 bool AnimationController::IsPlaying() const {
-    const AnimationState* s = Find(m_Current);
+    const AnimationState* s = CurrentState();
     return s && (s->loop || m_Time < s->Length());
 }
 
 GameObject* AnimationController::Resolve(const std::string& path) const {
     GameObject* g = &gameObject();
+    const std::string_view all(path);
     size_t start = 0;
-    while (g && start < path.size()) {
-        size_t end = path.find('/', start);
-        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (g && start < all.size()) {
+        size_t end = all.find('/', start);
+        std::string_view part = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         GameObject* next = nullptr;
-        for (size_t i = 0; i < g->transform().childCount() && !next; ++i)
-            if (g->transform().GetChild(i).gameObject().name == part) next = &g->transform().GetChild(i).gameObject();
+        const Transform& t = g->transform();
+        for (size_t i = 0; i < t.childCount() && !next; ++i)
+            if (t.GetChild(i).gameObject().name == part) next = &t.GetChild(i).gameObject();
         g = next;
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         start = end + 1;
     }
     return g;
@@ -105,19 +151,22 @@ void AnimationController::Play(const std::string& state, float normalizedTime) {
         return;
     }
     m_Current = state;
+    m_CurrentIndex = static_cast<size_t>(s - states.data());
     m_Time = normalizedTime * s->Length();
-    Sample();
+    Sample(*s);
 }
 
 void AnimationController::Sample() {
-    const AnimationState* s = Find(m_Current);
-    if (!s) return;
-    float len = s->Length();
+    if (const AnimationState* s = CurrentState()) Sample(*s);
+}
+
+void AnimationController::Sample(const AnimationState& s) {
+    float len = s.Length();
     float t = m_Time;
-    if (s->loop && len > 0) t = std::fmod(t, len);
+    if (s.loop && len > 0) t = std::fmod(t, len);
     else t = std::min(t, len);
-    for (auto& track : s->tracks)
-        if (GameObject* g = Resolve(track.path)) Apply(*g, track.property, track.curve.Evaluate(t));
+    for (auto& track : s.tracks)
+        if (GameObject* g = Resolve(track.path)) Apply(*g, PropertyOf(track.property), track.curve.Evaluate(t));
 }
 
 void AnimationController::OnEnable() {
@@ -126,11 +175,11 @@ void AnimationController::OnEnable() {
 
 void AnimationController::Update() {
     if (m_Current.empty()) return;
-    const AnimationState* s = Find(m_Current);
+    const AnimationState* s = CurrentState();
     if (!s) return;
     if (!s->loop && m_Time >= s->Length()) return; // holding the last frame
     m_Time += Engine::Current().clock().unscaledDeltaTime * speed;
-    Sample();
+    Sample(*s);
 }
 
 void AnimationController::OnValidate() {
@@ -149,6 +198,7 @@ void AnimationController::OnValidate() {
 }
 
 void AnimationController::Reflect(Reflector& r) {
+    m_CurrentIndex = NoState; // the states may be read anew
     r.Field("states", states);
     r.Field("defaultState", defaultState);
     r.Field("speed", speed);

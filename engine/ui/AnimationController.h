@@ -61,8 +61,13 @@ public:
 
 private:
     const AnimationState* Find(const std::string& name) const;
+    // The state named m_Current, or null.
+    const AnimationState* CurrentState() const;
+    void Sample(const AnimationState& s);
     GameObject* Resolve(const std::string& path) const;
     std::string m_Current;
+    static constexpr size_t NoState = static_cast<size_t>(-1);
+    mutable size_t m_CurrentIndex = NoState; // where CurrentState found it last
     float m_Time = 0;
 };
 

@@ -167,6 +167,69 @@ TEST_F(ControlsTest, AnimationStatesPlayByNameAndHoldTheirLastFrame) {
     EXPECT_EQ(animator->currentState(), "Spin");
 }
 
+// A clip reads its states and the objects it animates as they are at each frame: a state renamed,
+// moved or added after it started, or an animated object renamed, is honoured at the next frame.
+TEST_F(ControlsTest, AnimationFollowsItsStatesAndItsObjectsAsTheyAreNow) {
+    auto track = [](const char* path, const char* property, float from, float to) {
+        return json{{"path", path}, {"property", property}, {"curve", {{0, from}, {1, to}}}};
+    };
+    json states = {{{"name", "Grow"}, {"tracks", {track("Panel/Inner", "scaleX", 0, 1)}}},
+                   {{"name", "Slide"}, {"tracks", {track("Panel", "anchoredPositionX", 0, 100)}}}};
+    json inner = UiNode("Inner", {{"sizeDelta", {100, 100}}});
+    json modal = UiNode("Modal", json::object(), json::array({{{"type", "AnimationController"}, {"states", states}}}),
+                        json::array({UiNode("Panel", {{"sizeDelta", {400, 400}}}, json::array(), json::array({inner}))}));
+    LoadObjects(UiRoot(json::array({modal})));
+    auto* animator = Find("Modal")->GetComponent<AnimationController>();
+    GameObject* innerObject = Find("Inner");
+    auto* panel = Find("Panel")->GetComponent<RectTransform>();
+
+    const Curve grow = animator->states[0].tracks[0].curve, slide = animator->states[1].tracks[0].curve;
+    auto scale = [&] { return innerObject->transform().localScale().x; };
+
+    animator->Play("Grow");
+    Frames(10, 0.025f);
+    EXPECT_GT(animator->time(), 0.2f);
+    EXPECT_FLOAT_EQ(scale(), grow.Evaluate(animator->time()));
+
+    // Renamed, the object is no longer at the track's path and stays as it was; named back, it follows again.
+    innerObject->name = "Other";
+    const float held = scale();
+    Frames(10, 0.025f);
+    EXPECT_FLOAT_EQ(scale(), held);
+    innerObject->name = "Inner";
+    Frames(1, 0.025f);
+    EXPECT_GT(scale(), held);
+    EXPECT_FLOAT_EQ(scale(), grow.Evaluate(animator->time()));
+
+    // The playing state's name now names another state: that one plays on from the same time.
+    const float grown = scale();
+    animator->states[0].name = "Shrink";
+    animator->states[1].name = "Grow";
+    Frames(1, 0.025f);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, slide.Evaluate(animator->time()));
+    EXPECT_FLOAT_EQ(scale(), grown);
+    EXPECT_TRUE(animator->IsPlaying());
+
+    // A state added in front (the list grows and moves) changes nothing for the one playing.
+    const float slid = panel->anchoredPosition.x;
+    AnimationState front;
+    front.name = "Fade";
+    animator->states.insert(animator->states.begin(), front);
+    Frames(1, 0.025f);
+    EXPECT_GT(panel->anchoredPosition.x, slid);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition.x, slide.Evaluate(animator->time()));
+
+    // Played again, a state starts over; one no longer there stops the clip where it is.
+    animator->Play("Shrink");
+    EXPECT_NEAR(innerObject->transform().localScale().x, 0, 1e-6f);
+    EXPECT_EQ(animator->currentState(), "Shrink");
+    animator->states.erase(animator->states.begin() + 1);
+    Frames(4, 0.025f);
+    EXPECT_NEAR(innerObject->transform().localScale().x, 0, 1e-6f);
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_FLOAT_EQ(animator->GetStateLength("Shrink"), -1);
+}
+
 TEST_F(ControlsTest, AClipThatAnimatesWhatIsNotThereIsATemplateError) {
     struct Case {
         json track;
