@@ -123,18 +123,30 @@ void Joystick::Deflect(Vector2 stick) {
     m_Deflected = true;
     float m = glm::length(stick);
     input = m > 1 ? stick / m : stick; // a stick pushed by other means stays inside its ring
-    FilterAndPlace(bg ? bg->size() * 0.5f : Vector2(0));
+    if (!bg) {
+        FilterAndPlace(Vector2(0));
+        return;
+    }
+    // Pushed every frame: the ring's rectangle is worked out once for its radius and the knob's place.
+    const RectTransform::Rect ring = bg->rect();
+    FilterAndPlace(ring.size() * 0.5f, &ring);
 }
 
-void Joystick::FilterAndPlace(Vector2 radius) {
+void Joystick::FilterAndPlace(Vector2 radius, const RectTransform::Rect* ring) {
     if (axisOptions == AxisOptions::Horizontal) input.y = 0;
     else if (axisOptions == AxisOptions::Vertical) input.x = 0;
     float m = glm::length(input);
     Vector2 n = m > 1e-05f ? input / m : Vector2(0);
     HandleInput(m, n, radius, cam);
     if (RectTransform* h = handle.get()) {
-        h->anchoredPosition = input * radius * handleRange;
-        h->Refresh();
+        const Vector2 at = input * radius * handleRange;
+        // A ring that follows the thumb moves but keeps its size, so its rectangle still holds.
+        if (ring && background && h->transform().parent() == &background->transform())
+            h->SetAnchoredPosition(at, *ring);
+        else {
+            h->anchoredPosition = at;
+            h->Refresh();
+        }
     }
     OnChange.Raise(Direction());
 }

@@ -85,7 +85,8 @@ protected:
 
 private:
     float SnapFloat(float value, AxisOptions snapAxis) const;
-    void FilterAndPlace(Vector2 radius);
+    // `ring`: the background's rectangle when the caller has it at hand.
+    void FilterAndPlace(Vector2 radius, const RectTransform::Rect* ring = nullptr);
     int m_Pointer = -1;
     bool m_Deflected = false;
 };
