@@ -155,15 +155,17 @@ Vector3 Transform::MatrixOrigin() const {
     const Vector3 p = m_LocalPosition;
     const Quaternion q = m_LocalRotation;
     const Vector3 s = m_LocalScale;
-    if (Finite(p.x) && Finite(p.y) && Finite(p.z) && Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w) &&
-        Finite(s.x) && Finite(s.y) && Finite(s.z)) {
+    // A NaN or an infinity anywhere leaves the sum of differences NaN.
+    const float d = (p.x - p.x) + (p.y - p.y) + (p.z - p.z) + (q.x - q.x) + (q.y - q.y) + (q.z - q.z) +
+                    (q.w - q.w) + (s.x - s.x) + (s.y - s.y) + (s.z - s.z);
+    if (d == 0.0f) {
         Vector4 l3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
         Vector4 w3 = l3;
         if (m_Parent) {
             const Matrix4& pm = m_Parent->WorldMatrix();
             w3 = pm[0] * l3[0] + pm[1] * l3[1] + pm[2] * l3[2] + pm[3] * l3[3];
         }
-        if (Finite(w3.x) && Finite(w3.y) && Finite(w3.z)) return Vector3(w3);
+        if ((w3.x - w3.x) + (w3.y - w3.y) + (w3.z - w3.z) == 0.0f) return Vector3(w3);
     }
     return Vector3(WorldMatrix() * origin);
 }
