@@ -45,9 +45,9 @@ public:
     virtual void Start() {}
     // The three repeating steps do nothing here. Reaching one of these tells the scene the class
     // does not use that step, and the scene stops calling it for every component of the class.
-    virtual void Update() { m_IdleSteps |= IdleUpdate; }
-    virtual void FixedUpdate() { m_IdleSteps |= IdleFixedUpdate; }
-    virtual void LateUpdate() { m_IdleSteps |= IdleLateUpdate; }
+    virtual void Update() { ReachedIdle(IdleUpdate); }
+    virtual void FixedUpdate() { ReachedIdle(IdleFixedUpdate); }
+    virtual void LateUpdate() { ReachedIdle(IdleLateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -96,11 +96,18 @@ private:
     friend class Scene;
     friend class TemplatePool;
     enum : unsigned char { IdleFixedUpdate = 1, IdleUpdate = 2, IdleLateUpdate = 4 };
+    void ReachedIdle(unsigned char step) {
+        m_IdleSteps |= step;
+        ++s_IdleReached;
+    }
+    // Counts the base steps reached, so the scene looks closer only after a call that reached one.
+    static inline unsigned s_IdleReached = 0;
     GameObject* m_GameObject = nullptr;
     int m_ClassSlot = -1;   // place in the scene's list of its class; -1 outside a scene
     int m_RunSlot[4] = {-1, -1, -1, -1}; // place in each of the scene's run lists; -1 when not in it
     unsigned char m_IdleSteps = 0;
     unsigned char m_QuietSteps = 0; // Repeating bits
+    int m_RunOrder = 0;             // its ExecutionOrder(), as the run lists hold it
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_EnabledState = false; // OnEnable has run and the scene drives it

@@ -680,6 +680,7 @@ void Scene::NoteIdle(const Component& c) {
 // Into the run order and the lists of the steps it uses: after everything of a smaller or equal
 // execution order, so equal orders run in activation order.
 void Scene::Insert(Component& c) {
+    c.m_RunOrder = c.ExecutionOrder();
     InsertInto(EveryStep, c);
     const unsigned char idle = IdleSteps(c);
     for (Step s : {FixedUpdateStep, UpdateStep, LateUpdateStep})
@@ -687,8 +688,14 @@ void Scene::Insert(Component& c) {
 }
 
 void Scene::InsertInto(Step list, Component& c) {
-    auto later = [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); };
     auto& items = m_Lists[list].items;
+    // Lists hold no holes here. Most join behind everything (an order no smaller than the last's).
+    if (items.empty() || items.back()->m_RunOrder <= c.m_RunOrder) {
+        c.m_RunSlot[list] = static_cast<int>(items.size());
+        items.push_back(&c);
+        return;
+    }
+    auto later = [](Component* a, Component* b) { return a->m_RunOrder < b->m_RunOrder; };
     const auto at = items.insert(std::upper_bound(items.begin(), items.end(), &c, later), &c);
     for (auto i = at; i != items.end(); ++i) (*i)->m_RunSlot[list] = static_cast<int>(i - items.begin());
 }
@@ -788,9 +795,11 @@ template <class Fn> void Scene::RunPhase(Step which, Fn&& call, const char* step
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || (c->m_QuietSteps & idleBit)) continue;
+        const unsigned reached = Component::s_IdleReached;
         Guard(c, step, [&] { call(*c); });
         // It reached the base step, which does nothing: its class does not use this step.
-        if (idleBit && i < list.size() && list[i] == c && (c->m_IdleSteps & idleBit)) {
+        if (Component::s_IdleReached != reached && idleBit && i < list.size() && list[i] == c &&
+            (c->m_IdleSteps & idleBit)) {
             NoteIdle(*c);
             Unlist(which, *c);
         }

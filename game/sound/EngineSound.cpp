@@ -24,12 +24,20 @@ uint32_t NextSeed() {
 
 EngineSound::Mix EngineSound::Wanted() const { return Wanted(false); }
 
+Aircraft* EngineSound::FlownBy() const {
+    if (Aircraft* a = m_Aircraft.get()) return a;
+    Aircraft* a = GetComponent<Aircraft>();
+    m_Aircraft = engine::Ref<Aircraft>(a);
+    m_ForPlayer = engine::TypeCast<PlayerCombatAircraft>(a) != nullptr;
+    return a;
+}
+
 EngineSound::Mix EngineSound::Wanted(bool audibleOnly) const {
     Mix mix;
-    auto* aircraft = GetComponent<Aircraft>();
+    auto* aircraft = FlownBy();
     if (!aircraft || aircraft->IsDisposed() || !aircraft->isMoved() || !isActiveAndEnabled()) return mix;
     if (engine::Engine::Current().IsGamePaused()) return mix;
-    const bool player = engine::TypeCast<PlayerCombatAircraft>(aircraft) != nullptr;
+    const bool player = m_ForPlayer;
     // An enemy fades out with its distance from the listener.
     engine::AudioListener* listener = player ? nullptr : engine::AudioListener::Current();
     const bool heardByDistance = listener && enemyRange > 0;

@@ -46,6 +46,10 @@ private:
     Mix Wanted(bool audibleOnly) const;
     void Silence();
 
+    // The aircraft it sits on, found once (components join an object at its end: the first stays first).
+    Aircraft* FlownBy() const;
+    mutable engine::Ref<Aircraft> m_Aircraft;
+    mutable bool m_ForPlayer = false;
     std::shared_ptr<EngineTone> m_Tone;
     engine::Audio::Voice m_Voice = engine::Audio::NoVoice;
     float m_SentVolume = -1, m_SentPan = 0;

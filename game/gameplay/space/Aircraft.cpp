@@ -132,8 +132,14 @@ void Aircraft::MoveHandler() {
 float Aircraft::ModelRoll() const {
     Transform* m = _internalSettings.main.get();
     if (!m) return 0;
-    float z = math::ToEuler(m->localRotation()).z;
-    return z > 180.0f ? z - 360.0f : z;
+    const Quaternion q = m->localRotation();
+    if (!m_RollKept || std::memcmp(&q, &m_RollOf, sizeof q) != 0) {
+        float z = math::ToEuler(q).z;
+        m_Roll = z > 180.0f ? z - 360.0f : z;
+        m_RollOf = q;
+        m_RollKept = true;
+    }
+    return m_Roll;
 }
 
 void Aircraft::ApplyImpact(const IWeaponInfo& w) {

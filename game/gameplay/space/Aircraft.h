@@ -97,6 +97,10 @@ private:
     bool m_BankKept = false;
     uint32_t m_BankLean = 0;
     Quaternion m_Bank{1, 0, 0, 0};
+    // The roll of the model rotation whose bits are m_RollOf, once one was worked out.
+    mutable bool m_RollKept = false;
+    mutable Quaternion m_RollOf{1, 0, 0, 0};
+    mutable float m_Roll = 0;
 };
 
 // The text form of a component in log lines: "name (Type)", or "null".
