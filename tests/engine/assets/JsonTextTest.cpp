@@ -183,8 +183,10 @@ TEST(JsonQuickParse, ReadsEveryShippedFileAsTheGeneralParserDoes) {
 
 TEST(JsonText, DiscardLeavesNullAtAnyDepth) {
     // Deeper than Discard takes apart itself: the rest is left to the library's own teardown.
+    // (Not thousands deep: the library copies and frees recursively, which a sanitizer's larger
+    // stack frames would overflow.)
     nlohmann::json deep = 1;
-    for (int i = 0; i < 10000; ++i) deep = nlohmann::json::array({std::move(deep), "x"});
+    for (size_t i = 0; i < 3 * json_text::MAX_DEPTH; ++i) deep = nlohmann::json::array({std::move(deep), "x"});
     const nlohmann::json values[] = {json_text::Parse(R"({"a":[1,{"b":["long enough to be on the heap"]}],"c":{}})"),
                                      deep, json_text::Parse(Nested(json_text::MAX_DEPTH)), 5, "text"};
     for (const auto& original : values) {
