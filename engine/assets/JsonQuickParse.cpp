@@ -6,33 +6,95 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/JsonText.h"
 
 namespace engine::json_text {
 
-namespace {
-
-using nlohmann::json;
-
-// Reads the text straight into values: no token buffer, no copy of each character, numbers read
+// Reads the text straight into a document: no token buffer, no copy of plain strings, numbers read
 // exactly or by from_chars (correctly rounded, as strtod is). Anything it is not sure of makes it
 // give up, so the general parser decides; giving up is never an error of its own.
-class QuickParser {
+class DocumentBuilder {
 public:
-    explicit QuickParser(std::string_view text) : m_At(text.data()), m_End(text.data() + text.size()) {}
+    explicit DocumentBuilder(Document& doc) : m_Doc(doc) {}
 
-    bool Document(json& out) {
+    bool Read(std::string_view text) {
+        // Lengths and places are kept in 32 bits.
+        if (text.size() >= UINT32_MAX) return false;
+        m_Doc.m_Text = std::make_unique<std::string>(text);
+        m_At = m_Doc.m_Text->data();
+        m_End = m_At + text.size();
         SkipSpace();
-        if (!Value(out, 0)) return false;
+        if (!Value(m_Doc.m_Root, 0)) return false;
         SkipSpace();
-        return m_At == m_End;
+        if (m_At != m_End) return false;
+        Link();
+        return true;
+    }
+
+    // The same value as `j`, strings copied.
+    void Copy(const nlohmann::json& j, json_text::Value& out) {
+        using nlohmann::json;
+        switch (j.type()) {
+        case json::value_t::null:
+        case json::value_t::discarded: out.m_Kind = Kind::Null; return;
+        case json::value_t::boolean: out.m_Kind = Kind::Boolean, out.m_Boolean = j.get<bool>(); return;
+        case json::value_t::number_integer: out.m_Kind = Kind::Integer, out.m_Integer = j.get<int64_t>(); return;
+        case json::value_t::number_unsigned: out.m_Kind = Kind::Unsigned, out.m_Unsigned = j.get<uint64_t>(); return;
+        case json::value_t::number_float: out.m_Kind = Kind::Float, out.m_Float = j.get<double>(); return;
+        case json::value_t::string: {
+            const std::string& s = m_Doc.m_Strings.emplace_back(j.get_ref<const std::string&>());
+            out.m_Kind = Kind::String;
+            out.m_String = s.data();
+            out.m_Count = static_cast<uint32_t>(s.size());
+            return;
+        }
+        case json::value_t::binary: throw std::invalid_argument("binary JSON values are not read");
+        case json::value_t::array:
+        case json::value_t::object: {
+            const size_t first = m_Stage.size();
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                json_text::Value v;
+                Copy(*it, v);
+                if (j.is_object()) {
+                    const std::string& k = m_Doc.m_Strings.emplace_back(it.key());
+                    v.m_Key = k.data();
+                    v.m_KeyLength = static_cast<uint32_t>(k.size());
+                }
+                m_Stage.push_back(v);
+            }
+            Close(out, j.is_object() ? Kind::Object : Kind::Array, first);
+            return;
+        }
+        }
+    }
+
+    void Link() {
+        const auto link = [this](json_text::Value& v) {
+            if (v.is_structured()) v.m_First = m_Doc.m_Values.data() + v.m_FirstIndex;
+        };
+        for (auto& v : m_Doc.m_Values) link(v);
+        link(m_Doc.m_Root);
     }
 
 private:
-    const char* m_At;
-    const char* m_End;
-    // Entries of the lists being read, innermost last: each list is then made at its final size.
-    std::vector<json> m_Entries;
+    using Kind = json_text::Value::Kind;
+
+    Document& m_Doc;
+    const char* m_At = nullptr;
+    const char* m_End = nullptr;
+    // Entries of the lists and objects being read, innermost last: each is then laid down in one block.
+    std::vector<json_text::Value> m_Stage;
+    std::string m_Unescaped;
+
+    // Lays the staged entries from `first` on down as the entries of `out`.
+    void Close(json_text::Value& out, Kind kind, size_t first) {
+        out.m_Kind = kind;
+        out.m_Count = static_cast<uint32_t>(m_Stage.size() - first);
+        out.m_FirstIndex = m_Doc.m_Values.size();
+        m_Doc.m_Values.insert(m_Doc.m_Values.end(), m_Stage.begin() + static_cast<std::ptrdiff_t>(first), m_Stage.end());
+        m_Stage.resize(first);
+    }
 
     bool AtEnd() const { return m_At == m_End; }
 
@@ -41,7 +103,7 @@ private:
     }
 
     // `depth` is the nesting of the list or object holding the value, 0 at the top.
-    bool Value(json& out, size_t depth) {
+    bool Value(json_text::Value& out, size_t depth) {
         if (AtEnd()) return false;
         switch (*m_At) {
         case '{':
@@ -49,17 +111,15 @@ private:
         case '[':
             return List(out, depth + 1);
         case '"': {
-            std::string s;
-            if (!String(s)) return false;
-            out = std::move(s);
-            return true;
+            out.m_Kind = Kind::String;
+            return String(out.m_String, out.m_Count);
         }
         case 't':
-            return Word("true", 4) && (out = true, true);
+            return Word("true", 4) && (out.m_Kind = Kind::Boolean, out.m_Boolean = true, true);
         case 'f':
-            return Word("false", 5) && (out = false, true);
+            return Word("false", 5) && (out.m_Kind = Kind::Boolean, out.m_Boolean = false, true);
         case 'n':
-            return Word("null", 4) && (out = nullptr, true);
+            return Word("null", 4) && (out.m_Kind = Kind::Null, true);
         default:
             return Number(out);
         }
@@ -71,32 +131,36 @@ private:
         return true;
     }
 
-    bool Object(json& out, size_t depth) {
+    bool Object(json_text::Value& out, size_t depth) {
         if (depth > MAX_DEPTH) return false;
         ++m_At;
         SkipSpace();
-        out = json(json::value_t::object);
-        auto& members = out.get_ref<json::object_t&>();
+        const size_t first = m_Stage.size();
         if (!AtEnd() && *m_At == '}') {
             ++m_At;
+            Close(out, Kind::Object, first);
             return true;
         }
         for (;;) {
             if (AtEnd() || *m_At != '"') return false;
-            std::string key;
-            if (!String(key)) return false;
+            const char* key;
+            uint32_t keyLength;
+            if (!String(key, keyLength)) return false;
             SkipSpace();
             if (AtEnd() || *m_At != ':') return false;
             ++m_At;
             SkipSpace();
-            // A repeated key keeps its last value, as the general parser does: reading a value
-            // replaces what its place held.
-            json& value = members.try_emplace(std::move(key)).first->second;
+            // A repeated key is kept each time; lookups find the last, the value the general parser keeps.
+            json_text::Value value; // reading it stages entries of its own, which may move the staged ones
             if (!Value(value, depth)) return false;
+            value.m_Key = key;
+            value.m_KeyLength = keyLength;
+            m_Stage.push_back(value);
             SkipSpace();
             if (AtEnd()) return false;
             if (*m_At == '}') {
                 ++m_At;
+                Close(out, Kind::Object, first);
                 return true;
             }
             if (*m_At != ',') return false;
@@ -105,25 +169,21 @@ private:
         }
     }
 
-    bool List(json& out, size_t depth) {
+    bool List(json_text::Value& out, size_t depth) {
         if (depth > MAX_DEPTH) return false;
         ++m_At;
         SkipSpace();
-        const size_t first = m_Entries.size();
+        const size_t first = m_Stage.size();
         if (!AtEnd() && *m_At == ']') {
             ++m_At;
-            out = json(json::value_t::array);
+            Close(out, Kind::Array, first);
             return true;
         }
         for (;;) {
             if (AtEnd()) return false;
-            if (*m_At == '[' || *m_At == '{') {
-                json value; // reading it adds entries of its own, which may move this list's
-                if (!Value(value, depth)) return false;
-                m_Entries.push_back(std::move(value));
-            } else if (!Value(m_Entries.emplace_back(), depth)) {
-                return false;
-            }
+            json_text::Value value; // reading it may stage entries of its own, which may move this list's
+            if (!Value(value, depth)) return false;
+            m_Stage.push_back(value);
             SkipSpace();
             if (AtEnd()) return false;
             if (*m_At == ']') {
@@ -134,11 +194,7 @@ private:
             ++m_At;
             SkipSpace();
         }
-        out = json(json::value_t::array);
-        auto& entries = out.get_ref<json::array_t&>();
-        entries.reserve(m_Entries.size() - first);
-        for (size_t i = first; i < m_Entries.size(); ++i) entries.push_back(std::move(m_Entries[i]));
-        m_Entries.resize(first);
+        Close(out, Kind::Array, first);
         return true;
     }
 
@@ -212,22 +268,40 @@ private:
         return true;
     }
 
-    // Reads a string whose opening quote is at m_At.
-    bool String(std::string& out) {
+    // Reads a string whose opening quote is at m_At: in place when it holds no escape, else
+    // unescaped into the document's own strings.
+    bool String(const char*& at, uint32_t& length) {
         ++m_At;
         const char* start = m_At;
         // Most strings are plain ASCII to the closing quote.
         while (m_At != m_End && Plain(*m_At)) ++m_At;
         if (m_At != m_End && *m_At == '"') {
-            out.assign(start, m_At);
+            at = start;
+            length = static_cast<uint32_t>(m_At - start);
             ++m_At;
             return true;
         }
+        m_Unescaped.clear();
         bool escaped = false;
+        if (!Unescape(start, escaped)) return false;
+        if (!escaped) {
+            at = start;
+            length = static_cast<uint32_t>(m_At - 1 - start);
+            return true;
+        }
+        const std::string& kept = m_Doc.m_Strings.emplace_back(m_Unescaped);
+        at = kept.data();
+        length = static_cast<uint32_t>(kept.size());
+        return true;
+    }
+
+    // The rest of a string from m_At, past its closing quote; `escaped` says whether it held an
+    // escape, and then m_Unescaped holds its value.
+    bool Unescape(const char* start, bool& escaped) {
+        std::string& out = m_Unescaped;
         while (!AtEnd()) {
             const auto c = static_cast<unsigned char>(*m_At);
             if (c == '"') {
-                if (!escaped) out.assign(start, m_At);
                 ++m_At;
                 return true;
             }
@@ -272,7 +346,7 @@ private:
 
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?  Whole numbers are kept as whole numbers, signed when
     // negative, unsigned otherwise; one that overflows 64 bits is left to the general parser.
-    bool Number(json& out) {
+    bool Number(json_text::Value& out) {
         const char* start = m_At;
         const bool negative = *m_At == '-';
         if (negative) ++m_At;
@@ -309,20 +383,20 @@ private:
         }
         if (whole) {
             if (count < 19) {
-                if (negative) out = -static_cast<json::number_integer_t>(digits);
-                else out = static_cast<json::number_unsigned_t>(digits);
+                if (negative) out.m_Kind = Kind::Integer, out.m_Integer = -static_cast<int64_t>(digits);
+                else out.m_Kind = Kind::Unsigned, out.m_Unsigned = digits;
                 return true;
             }
             if (negative) {
-                json::number_integer_t v;
+                int64_t v;
                 const auto r = std::from_chars(start, m_At, v);
                 if (r.ec != std::errc() || r.ptr != m_At) return false;
-                out = v;
+                out.m_Kind = Kind::Integer, out.m_Integer = v;
             } else {
-                json::number_unsigned_t v;
+                uint64_t v;
                 const auto r = std::from_chars(start, m_At, v);
                 if (r.ec != std::errc() || r.ptr != m_At) return false;
-                out = v;
+                out.m_Kind = Kind::Unsigned, out.m_Unsigned = v;
             }
             return true;
         }
@@ -332,12 +406,12 @@ private:
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         if (!exponent && count <= 15 && -scale <= 22) {
             const double v = static_cast<double>(digits) / POWERS[-scale];
-            out = negative ? -v : v;
+            out.m_Kind = Kind::Float, out.m_Float = negative ? -v : v;
             return true;
         }
-        json::number_float_t v;
+        double v;
         if (!ReadDouble(start, m_At, v)) return false;
-        out = v;
+        out.m_Kind = Kind::Float, out.m_Float = v;
         return true;
     }
 
@@ -359,11 +433,24 @@ private:
     }
 };
 
-} // namespace
+bool TryQuickParse(std::string_view text, Document& out) {
+    out = Document();
+    return DocumentBuilder(out).Read(text);
+}
 
 bool TryQuickParse(std::string_view text, nlohmann::json& out) {
-    QuickParser parser(text);
-    return parser.Document(out);
+    Document doc;
+    if (!TryQuickParse(text, doc)) return false;
+    out = doc.Root().ToJson();
+    return true;
+}
+
+Document Document::FromJson(const nlohmann::json& value) {
+    Document doc;
+    DocumentBuilder builder(doc);
+    builder.Copy(value, doc.m_Root);
+    builder.Link();
+    return doc;
 }
 
 } // namespace engine::json_text

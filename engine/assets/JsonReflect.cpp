@@ -12,17 +12,18 @@ namespace engine {
 
 using nlohmann::json;
 
-JsonReadReflector::JsonReadReflector(const json& root, RefResolver resolver) : m_Resolver(std::move(resolver)) {
+using json_text::Member;
+
+template <class J>
+BasicJsonReadReflector<J>::BasicJsonReadReflector(const J& root, RefResolver resolver) : m_Resolver(std::move(resolver)) {
     m_Stack.push_back(&root);
 }
 
-const json* JsonReadReflector::Child(const char* name) {
-    const json* top = m_Stack.back();
+template <class J> const J* BasicJsonReadReflector<J>::Child(const char* name) {
+    const J* top = m_Stack.back();
     if (!name) return top;
-    if (!top->is_object()) return nullptr;
     // As a string_view the name is measured once, not at every key it is compared with.
-    auto it = top->find(std::string_view(name));
-    return it == top->end() ? nullptr : &*it;
+    return Member(*top, std::string_view(name));
 }
 
 namespace {
@@ -40,7 +41,7 @@ std::string FieldPath(const std::vector<std::string>& path, const char* name) {
 }
 } // namespace
 
-std::string JsonReadReflector::Where(const char* name) const {
+template <class J> std::string BasicJsonReadReflector<J>::Where(const char* name) const {
     // As FieldPath, straight from the parts.
     std::string s;
     auto addName = [&](const char* part) {
@@ -61,7 +62,7 @@ std::string JsonReadReflector::Where(const char* name) const {
     return s.empty() ? "(root)" : s;
 }
 
-void JsonReadReflector::Fail(const char* name, const std::string& what) const {
+template <class J> void BasicJsonReadReflector<J>::Fail(const char* name, const std::string& what) const {
     throw std::runtime_error("field '" + Where(name) + "': " + what);
 }
 
@@ -69,16 +70,16 @@ namespace {
 
 // An int from any JSON number that holds a whole number in int's range; the reason otherwise. Every
 // check comes before a cast: a float or an unsigned value outside the range has no int.
-bool ToInt(const json& j, int& out, std::string& why) {
+template <class J> bool ToInt(const J& j, int& out, std::string& why) {
     if (j.is_number_unsigned()) {
-        if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return why = "integer out of range", false;
-        out = static_cast<int>(j.get<uint64_t>());
+        if (j.template get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return why = "integer out of range", false;
+        out = static_cast<int>(j.template get<uint64_t>());
     } else if (j.is_number_integer()) {
-        const int64_t x = j.get<int64_t>();
+        const int64_t x = j.template get<int64_t>();
         if (x < INT32_MIN || x > INT32_MAX) return why = "integer out of range", false;
         out = static_cast<int>(x);
     } else if (j.is_number_float()) {
-        const double d = j.get<double>();
+        const double d = j.template get<double>();
         if (!std::isfinite(d)) return why = "not a finite number", false;
         if (d != std::trunc(d)) return why = "expected an integer, got " + json_text::Describe(j), false;
         if (d < static_cast<double>(INT32_MIN) || d > static_cast<double>(INT32_MAX))
@@ -92,9 +93,9 @@ bool ToInt(const json& j, int& out, std::string& why) {
 
 // A float from a JSON number that a float can hold: huge values would read as infinity, which no
 // file can hold again.
-bool ToFloat(const json& j, float& out) {
+template <class J> bool ToFloat(const J& j, float& out) {
     if (!j.is_number()) return false;
-    const double d = j.get<double>();
+    const double d = j.template get<double>();
     // From half a step above the largest float on, the nearest float is infinity.
     constexpr double ROUNDS_TO_INFINITY = 0x1.ffffffp127;
     if (!std::isfinite(d) || std::fabs(d) >= ROUNDS_TO_INFINITY) return false;
@@ -104,33 +105,33 @@ bool ToFloat(const json& j, float& out) {
 
 } // namespace
 
-void JsonReadReflector::Field(const char* name, int& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, int& v) {
+    const J* j = Child(name);
     if (!j) return;
     std::string why;
     if (!ToInt(*j, v, why)) Fail(name, why);
 }
 
-void JsonReadReflector::Field(const char* name, float& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, float& v) {
+    const J* j = Child(name);
     if (!j) return;
     if (!j->is_number()) Fail(name, "expected a number, got " + json_text::Describe(*j));
     if (!ToFloat(*j, v)) Fail(name, "number out of range, got " + json_text::Describe(*j));
 }
 
-void JsonReadReflector::Field(const char* name, bool& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, bool& v) {
+    const J* j = Child(name);
     if (!j) return;
     if (!j->is_boolean()) Fail(name, "expected true or false, got " + json_text::Describe(*j));
-    v = j->get<bool>();
+    v = j->template get<bool>();
 }
 
-void JsonReadReflector::Field(const char* name, std::string& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, std::string& v) {
+    const J* j = Child(name);
     if (!j) return;
     // Our strings are never null; a null from a file reads as empty.
     if (j->is_null()) v.clear();
-    else if (j->is_string()) v = j->get<std::string>();
+    else if (j->is_string()) v = j->template get<std::string>();
     else Fail(name, "expected a string, got " + json_text::Describe(*j));
 }
 
@@ -141,7 +142,7 @@ struct Numbers {
     size_t count = 0;
 };
 
-bool ReadNumbers(const json& j, size_t minCount, size_t maxCount, Numbers& out) {
+template <class J> bool ReadNumbers(const J& j, size_t minCount, size_t maxCount, Numbers& out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (auto& e : j)
         if (!ToFloat(e, out.at[out.count++])) return false;
@@ -149,30 +150,36 @@ bool ReadNumbers(const json& j, size_t minCount, size_t maxCount, Numbers& out) 
 }
 } // namespace
 
-void JsonReadReflector::Field(const char* name, Vector2& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, Vector2& v) {
+    const J* j = Child(name);
     if (!j) return;
     Numbers n;
     if (!ReadNumbers(*j, 2, 2, n)) Fail(name, "expected [x, y], got " + json_text::Describe(*j));
     v = {n.at[0], n.at[1]};
 }
 
-void JsonReadReflector::Field(const char* name, Vector3& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, Vector3& v) {
+    const J* j = Child(name);
     if (!j) return;
     Numbers n;
     if (!ReadNumbers(*j, 3, 3, n)) Fail(name, "expected [x, y, z], got " + json_text::Describe(*j));
     v = {n.at[0], n.at[1], n.at[2]};
 }
 
-void JsonReadReflector::Field(const char* name, Color& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, Color& v) {
+    const J* j = Child(name);
     if (!j) return;
     if (j->is_string()) {
-        std::string s = j->get<std::string>();
+        std::string s = j->template get<std::string>();
         if (s.size() != 7 && s.size() != 9) Fail(name, "expected #rrggbb or #rrggbbaa, got " + s);
         if (s[0] != '#') Fail(name, "expected #rrggbb or #rrggbbaa, got " + s);
         auto hex = [&](size_t i) {
+            // Two hex digits, as written; anything else is read as stoi reads it, or refused.
+            const auto digit = [](char c) {
+                return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            };
+            if (const int hi = digit(s[i]), lo = digit(s[i + 1]); hi >= 0 && lo >= 0)
+                return static_cast<float>(hi * 16 + lo) / 255.0f;
             try {
                 return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
             } catch (...) {
@@ -187,11 +194,11 @@ void JsonReadReflector::Field(const char* name, Color& v) {
     v = {n.at[0], n.at[1], n.at[2], n.count == 4 ? n.at[3] : 1.0f};
 }
 
-void JsonReadReflector::Field(const char* name, Curve& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, Curve& v) {
+    const J* j = Child(name);
     if (!j) return;
-    const json* keys = j;
-    if (j->is_object() && j->contains("keys")) keys = &(*j)["keys"];
+    const J* keys = j;
+    if (const J* inner = Member(*j, "keys")) keys = inner;
     if (!keys->is_array()) Fail(name, "expected a list of [time, value(, inTangent, outTangent)] keys");
     std::vector<Curve::Key> out;
     std::vector<bool> hasTangents;
@@ -214,11 +221,11 @@ void JsonReadReflector::Field(const char* name, Curve& v) {
     v = Curve(std::move(out));
 }
 
-void JsonReadReflector::Field(const char* name, Variant& v) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::Field(const char* name, Variant& v) {
+    const J* j = Child(name);
     if (!j) return;
     if (j->is_null()) v = std::monostate{};
-    else if (j->is_boolean()) v = j->get<bool>();
+    else if (j->is_boolean()) v = j->template get<bool>();
     else if (j->is_number_integer()) {
         int x = 0;
         std::string why;
@@ -229,12 +236,12 @@ void JsonReadReflector::Field(const char* name, Variant& v) {
         if (!ToFloat(*j, x)) Fail(name, "number out of range, got " + json_text::Describe(*j));
         v = x;
     }
-    else if (j->is_string()) v = j->get<std::string>();
+    else if (j->is_string()) v = j->template get<std::string>();
     else Fail(name, "expected a number, a string, true or false, got " + json_text::Describe(*j));
 }
 
-void JsonReadReflector::RefField(const char* name, RefAccess access) {
-    const json* j = Child(name);
+template <class J> void BasicJsonReadReflector<J>::RefField(const char* name, RefAccess access) {
+    const J* j = Child(name);
     if (!j) return;
     if (j->is_null()) {
         access.set(nullptr);
@@ -244,8 +251,8 @@ void JsonReadReflector::RefField(const char* name, RefAccess access) {
     m_Resolver(*j, access, Where(name));
 }
 
-bool JsonReadReflector::BeginList(const char* name, size_t& size) {
-    const json* j = Child(name);
+template <class J> bool BasicJsonReadReflector<J>::BeginList(const char* name, size_t& size) {
+    const J* j = Child(name);
     if (!j) return false;
     if (j->is_null()) {
         size = 0;
@@ -260,24 +267,24 @@ bool JsonReadReflector::BeginList(const char* name, size_t& size) {
     return true;
 }
 
-void JsonReadReflector::BeginElement(size_t index) {
-    const json* list = m_Stack.back();
+template <class J> void BasicJsonReadReflector<J>::BeginElement(size_t index) {
+    const J* list = m_Stack.back();
     m_Stack.push_back(&(*list)[index]);
     m_Path.push_back({nullptr, index});
 }
 
-void JsonReadReflector::EndElement() {
+template <class J> void BasicJsonReadReflector<J>::EndElement() {
     m_Stack.pop_back();
     m_Path.pop_back();
 }
 
-void JsonReadReflector::EndList() {
+template <class J> void BasicJsonReadReflector<J>::EndList() {
     m_Stack.pop_back();
     m_Path.pop_back();
 }
 
-bool JsonReadReflector::BeginRecord(const char* name) {
-    const json* j = Child(name);
+template <class J> bool BasicJsonReadReflector<J>::BeginRecord(const char* name) {
+    const J* j = Child(name);
     if (!j || j->is_null()) return false;
     if (!j->is_object()) Fail(name, "expected an object, got " + json_text::Describe(*j));
     m_Stack.push_back(j);
@@ -285,10 +292,13 @@ bool JsonReadReflector::BeginRecord(const char* name) {
     return true;
 }
 
-void JsonReadReflector::EndRecord() {
+template <class J> void BasicJsonReadReflector<J>::EndRecord() {
     m_Stack.pop_back();
     m_Path.pop_back();
 }
+
+template class BasicJsonReadReflector<json>;
+template class BasicJsonReadReflector<json_text::Value>;
 
 // ---------------------------------------------------------------- writing
 

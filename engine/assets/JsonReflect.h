@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonDocument.h"
 #include "engine/assets/Reflect.h"
 
 namespace engine {
@@ -12,13 +13,14 @@ namespace engine {
 // Fills fields from a JSON object. Keys may come in any order; unknown keys are ignored and absent
 // ones keep their current value. A value of the wrong type throws std::runtime_error naming the field.
 // Handles are resolved through `resolveRef` (a JSON value such as {"ref": "..."} or {"asset": "..."}).
-class JsonReadReflector final : public Reflector {
+// `J` is nlohmann::json or a document's json_text::Value; both read the same.
+template <class J> class BasicJsonReadReflector final : public Reflector {
 public:
-    using RefResolver = std::function<void(const nlohmann::json& value, RefAccess& access, const std::string& where)>;
+    using RefResolver = std::function<void(const J& value, RefAccess& access, const std::string& where)>;
 
-    explicit JsonReadReflector(const nlohmann::json& root, RefResolver resolver = {});
+    explicit BasicJsonReadReflector(const J& root, RefResolver resolver = {});
     // The reader keeps a pointer to `root`: a temporary would be gone before the first field.
-    explicit JsonReadReflector(nlohmann::json&& root, RefResolver resolver = {}) = delete;
+    explicit BasicJsonReadReflector(J&& root, RefResolver resolver = {}) = delete;
 
     void Field(const char* name, int& v) override;
     void Field(const char* name, float& v) override;
@@ -39,7 +41,7 @@ public:
     using Reflector::Field;
 
 private:
-    const nlohmann::json* Child(const char* name);
+    const J* Child(const char* name);
     std::string Where(const char* name) const;
     [[noreturn]] void Fail(const char* name, const std::string& what) const;
 
@@ -51,10 +53,15 @@ private:
     };
     static constexpr size_t NO_INDEX = static_cast<size_t>(-1);
 
-    std::vector<const nlohmann::json*> m_Stack;
+    std::vector<const J*> m_Stack;
     std::vector<PathPart> m_Path;
     RefResolver m_Resolver;
 };
+
+extern template class BasicJsonReadReflector<nlohmann::json>;
+extern template class BasicJsonReadReflector<json_text::Value>;
+using JsonReadReflector = BasicJsonReadReflector<nlohmann::json>;
+using DocumentReadReflector = BasicJsonReadReflector<json_text::Value>;
 
 // Writes fields into a JSON object, keys in visiting order. Handles are written by `writeRef`
 // (null when none is given). JSON has no infinity or NaN: such a float throws std::runtime_error

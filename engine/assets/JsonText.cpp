@@ -30,6 +30,13 @@ nlohmann::json Parse(const std::string& text) {
     return nlohmann::json::parse(text);
 }
 
+Document ParseDocument(const std::string& text) {
+    if (Document quick; TryQuickParse(text, quick)) return quick;
+    if (NestingDepth(text) > MAX_DEPTH)
+        throw std::runtime_error("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    return Document::FromJson(nlohmann::json::parse(text));
+}
+
 namespace {
 void Empty(nlohmann::json& value, size_t depth) {
     if (depth >= MAX_DEPTH) return;
@@ -74,5 +81,8 @@ std::string Describe(const nlohmann::json& value) {
         return "the number " + value.dump();
     }
 }
+
+// Only messages ask, so the value may as well be made whole.
+std::string Describe(const Value& value) { return Describe(value.ToJson()); }
 
 } // namespace engine::json_text

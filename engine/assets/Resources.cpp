@@ -14,6 +14,7 @@
 namespace engine {
 
 using nlohmann::json;
+using json_text::Member;
 
 struct Resources::Context {
     std::string file;
@@ -100,14 +101,15 @@ Object* Resources::Load(const std::string& path) {
 
     m_Loading.insert(path);
     try {
-        json j = json_text::Parse(*text);
+        const json_text::Document doc = json_text::ParseDocument(*text);
+        const json_text::Value& j = doc.Root();
         if (!j.is_object()) throw AssetError("not a JSON object");
         std::unique_ptr<Object> result;
         Context ctx;
         ctx.file = path;
-        if (j.contains("type")) {
-            if (!j["type"].is_string()) throw AssetError("'type' must be a class name");
-            std::string type = j["type"].get<std::string>();
+        if (const json_text::Value* typeValue = j.Find("type")) {
+            if (!typeValue->is_string()) throw AssetError("'type' must be a class name");
+            std::string type = typeValue->get<std::string>();
             auto obj = m_Types.Create(type);
             auto* asset = dynamic_cast<DataAsset*>(obj.get());
             if (!asset) throw AssetError("'" + type + "' is not a data asset class");
@@ -119,7 +121,6 @@ Object* Resources::Load(const std::string& path) {
             auto root = BuildObject(j, ctx, j.value("name", path), 1);
             result = std::move(root);
         }
-        json_text::Discard(j);
         Resolve(ctx);
         if (auto* go = dynamic_cast<GameObject*>(result.get())) Validate(*go);
         m_Loading.erase(path);
@@ -132,14 +133,16 @@ Object* Resources::Load(const std::string& path) {
     }
 }
 
-void Resources::ReadFields(Object& target, const json& fields, Context& ctx, const std::string& where) {
-    auto resolver = [this, &ctx](const json& value, RefAccess& access, const std::string& fieldPath) {
+template <class J>
+void Resources::ReadFields(Object& target, const J& fields, Context& ctx, const std::string& where) {
+    auto resolver = [this, &ctx](const J& value, RefAccess& access, const std::string& fieldPath) {
         std::string at = fieldPath;
-        if (value.is_string() || (value.is_object() && value.contains("asset"))) {
-            std::string path = value.is_string() ? value.get<std::string>() : value["asset"].get<std::string>();
+        const J* asset = Member(value, "asset");
+        if (value.is_string() || asset) {
+            std::string path = value.is_string() ? value.template get<std::string>() : asset->template get<std::string>();
             Object* o = Load(path);
-            if (value.is_object() && value.contains("entry")) {
-                std::string entry = value["entry"].get<std::string>();
+            if (const J* entryValue = Member(value, "entry")) {
+                std::string entry = entryValue->template get<std::string>();
                 auto* asset = dynamic_cast<DataAsset*>(o);
                 Object* part = asset ? asset->FindEntry(entry) : nullptr;
                 if (!part) throw AssetError("field '" + at + "': '" + path + "' has no entry '" + entry + "'");
@@ -156,13 +159,13 @@ void Resources::ReadFields(Object& target, const json& fields, Context& ctx, con
             if (!ok) throw AssetError("field '" + at + "': '" + path + "' is not a " + access.expectedName);
             return;
         }
-        if (value.is_object() && value.contains("ref")) {
-            ctx.fixups.push_back({access, value["ref"].get<std::string>(), value.value("component", ""), at});
+        if (const J* ref = Member(value, "ref")) {
+            ctx.fixups.push_back({access, ref->template get<std::string>(), value.value("component", std::string()), at});
             return;
         }
         throw AssetError("field '" + at + "': expected {\"ref\": id} or {\"asset\": path}, got " + json_text::Describe(value));
     };
-    JsonReadReflector reader(fields, resolver);
+    BasicJsonReadReflector<J> reader(fields, resolver);
     try {
         target.Reflect(reader);
     } catch (const AssetError&) {
@@ -182,56 +185,53 @@ size_t Height(const GameObject& o) {
 }
 } // namespace
 
-std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, const std::string& where,
-                                                   size_t depth) {
+template <class J>
+std::unique_ptr<GameObject> Resources::BuildObject(const J& j, Context& ctx, const std::string& where, size_t depth) {
     if (depth > MAX_OBJECT_DEPTH)
         throw AssetError(where + ": objects nested deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
     if (!j.is_object()) throw AssetError(where + ": a scene object must be a JSON object");
     // Each key is looked up once.
-    const auto member = [](const json& object, std::string_view key) -> const json* {
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
-    };
+    const auto member = [](const J& object, std::string_view key) { return Member(object, key); };
     std::unique_ptr<GameObject> go;
-    if (const json* prefab = member(j, "prefab")) {
-        std::string path = prefab->get<std::string>();
+    if (const J* prefab = member(j, "prefab")) {
+        std::string path = prefab->template get<std::string>();
         auto* t = dynamic_cast<GameObject*>(Load(path));
         if (!t) throw AssetError(where + ": prefab '" + path + "' is not a template");
         if (depth - 1 + Height(*t) > MAX_OBJECT_DEPTH)
             throw AssetError(where + ": prefab '" + path + "' nests objects deeper than " +
                              std::to_string(MAX_OBJECT_DEPTH) + " levels here");
         go = Scene::Clone(*t);
-        if (const json* name = member(j, "name")) go->name = name->get<std::string>();
+        if (const J* name = member(j, "name")) go->name = name->template get<std::string>();
     } else {
-        const json* name = member(j, "name");
-        go = std::make_unique<GameObject>(name ? name->get<std::string>() : std::string("GameObject"));
+        const J* name = member(j, "name");
+        go = std::make_unique<GameObject>(name ? name->template get<std::string>() : std::string("GameObject"));
     }
     const std::string here = where + "/" + go->name;
-    auto vec3 = [&](const char* key, const json& v) {
-        if (v.is_number()) return Vector3(v.get<float>());
+    auto vec3 = [&](const char* key, const J& v) {
+        if (v.is_number()) return Vector3(v.template get<float>());
         if (!v.is_array() || v.size() != 3) throw AssetError(here + ": '" + key + "' must be [x, y, z]");
-        return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return Vector3(v[0].template get<float>(), v[1].template get<float>(), v[2].template get<float>());
     };
     Transform& t = go->transform();
-    if (const json* v = member(j, "position")) t.SetLocalPosition(vec3("position", *v));
+    if (const J* v = member(j, "position")) t.SetLocalPosition(vec3("position", *v));
     else t.SetLocalPosition(t.localPosition());
-    if (const json* v = member(j, "rotation")) t.SetLocalEulerAngles(vec3("rotation", *v));
-    if (const json* v = member(j, "scale")) t.SetLocalScale(vec3("scale", *v));
+    if (const J* v = member(j, "rotation")) t.SetLocalEulerAngles(vec3("rotation", *v));
+    if (const J* v = member(j, "scale")) t.SetLocalScale(vec3("scale", *v));
     else t.SetLocalScale(t.localScale());
-    if (const json* l = member(j, "layer"))
-        go->layer = l->is_number_integer() ? l->get<int>() : layers::NameToLayer(l->get<std::string>());
-    if (const json* active = member(j, "active")) go->SetActive(active->get<bool>());
-    if (const json* idValue = member(j, "id")) {
-        std::string id = idValue->get<std::string>();
+    if (const J* l = member(j, "layer"))
+        go->layer = l->is_number_integer() ? l->template get<int>() : layers::NameToLayer(l->template get<std::string>());
+    if (const J* active = member(j, "active")) go->SetActive(active->template get<bool>());
+    if (const J* idValue = member(j, "id")) {
+        std::string id = idValue->template get<std::string>();
         if (ctx.ids.count(id)) throw AssetError(here + ": duplicate id '" + id + "'");
         ctx.ids[id] = go.get();
     }
-    if (const json* components = member(j, "components")) {
+    if (const J* components = member(j, "components")) {
         if (!components->is_array()) throw AssetError(here + ": 'components' must be a list");
         for (auto& cj : *components) {
-            const json* typeValue = cj.is_object() ? member(cj, "type") : nullptr;
+            const J* typeValue = member(cj, "type");
             if (!typeValue || !typeValue->is_string()) throw AssetError(here + ": every component needs a \"type\"");
-            std::string type = typeValue->get<std::string>();
+            std::string type = typeValue->template get<std::string>();
             std::unique_ptr<Object> obj;
             try {
                 obj = m_Types.Create(type);
@@ -242,12 +242,12 @@ std::unique_ptr<GameObject> Resources::BuildObject(const json& j, Context& ctx, 
             if (!comp) throw AssetError(here + ": '" + type + "' is not a component class");
             obj.release();
             std::unique_ptr<Component> owned(comp);
-            if (const json* enabled = member(cj, "enabled")) comp->SetEnabled(enabled->get<bool>());
+            if (const J* enabled = member(cj, "enabled")) comp->SetEnabled(enabled->template get<bool>());
             ReadFields(*comp, cj, ctx, here + ":" + type);
             go->AddComponent(std::move(owned));
         }
     }
-    if (const json* children = member(j, "children")) {
+    if (const J* children = member(j, "children")) {
         if (!children->is_array()) throw AssetError(here + ": 'children' must be a list");
         for (auto& cj : *children) go->transform().AdoptChild(BuildObject(cj, ctx, here, depth + 1));
     }
@@ -290,6 +290,11 @@ void Resources::Validate(GameObject& object) {
 }
 
 std::vector<std::unique_ptr<GameObject>> Resources::BuildObjects(const json& objects, const std::string& where) {
+    return BuildRoots(objects, where);
+}
+
+template <class J>
+std::vector<std::unique_ptr<GameObject>> Resources::BuildRoots(const J& objects, const std::string& where) {
     if (!objects.is_array()) throw AssetError(where + ": expected a list of objects");
     Context ctx;
     ctx.file = where;
@@ -307,11 +312,10 @@ std::vector<std::unique_ptr<GameObject>> Resources::BuildScene(const std::string
     auto text = files::ReadText(file, &err);
     if (!text) throw AssetError("scene '" + name + "': " + err);
     try {
-        json j = json_text::Parse(*text);
-        const json& objects = j.is_object() ? j.at("objects") : j;
-        auto roots = BuildObjects(objects, "scene " + name);
-        json_text::Discard(j);
-        return roots;
+        const json_text::Document doc = json_text::ParseDocument(*text);
+        const json_text::Value& j = doc.Root();
+        const json_text::Value& objects = j.is_object() ? j.at("objects") : j;
+        return BuildRoots(objects, "scene " + name);
     } catch (const AssetError&) {
         throw;
     } catch (const std::exception& e) {

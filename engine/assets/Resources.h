@@ -65,9 +65,11 @@ public:
 private:
     struct Context;
     // `depth` is the object's level in the tree being built, 1 for a root.
-    std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, Context& ctx, const std::string& where,
-                                            size_t depth);
-    void ReadFields(Object& target, const nlohmann::json& fields, Context& ctx, const std::string& where);
+    // `J` is nlohmann::json or a document's json_text::Value.
+    template <class J>
+    std::unique_ptr<GameObject> BuildObject(const J& j, Context& ctx, const std::string& where, size_t depth);
+    template <class J> void ReadFields(Object& target, const J& fields, Context& ctx, const std::string& where);
+    template <class J> std::vector<std::unique_ptr<GameObject>> BuildRoots(const J& objects, const std::string& where);
     void Resolve(Context& ctx);
     static void Validate(GameObject& object);
 
