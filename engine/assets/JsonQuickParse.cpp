@@ -1,8 +1,10 @@
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
         m_Doc.m_Text = std::make_unique<std::string>(text);
         m_At = m_Doc.m_Text->data();
         m_End = m_At + text.size();
+        // About one value for every ten characters of text, pretty-printed or not.
+        m_Doc.m_Values.reserve(text.size() / 10 + 8);
         SkipSpace();
         if (!Value(m_Doc.m_Root, 0)) return false;
         SkipSpace();
@@ -99,7 +103,20 @@ private:
     bool AtEnd() const { return m_At == m_End; }
 
     void SkipSpace() {
-        while (m_At != m_End && (*m_At == ' ' || *m_At == '\n' || *m_At == '\r' || *m_At == '\t')) ++m_At;
+        for (;;) {
+            // Indentation comes in long runs of spaces: eight at a time.
+            static constexpr uint64_t SPACES = 0x2020202020202020ull;
+            while (m_End - m_At >= 8) {
+                uint64_t chunk;
+                std::memcpy(&chunk, m_At, sizeof chunk);
+                if (chunk != SPACES) break;
+                m_At += 8;
+            }
+            if (m_At == m_End) return;
+            const char c = *m_At;
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+            ++m_At;
+        }
     }
 
     // `depth` is the nesting of the list or object holding the value, 0 at the top.
@@ -151,11 +168,16 @@ private:
             ++m_At;
             SkipSpace();
             // A repeated key is kept each time; lookups find the last, the value the general parser keeps.
-            json_text::Value value; // reading it stages entries of its own, which may move the staged ones
-            if (!Value(value, depth)) return false;
-            value.m_Key = key;
-            value.m_KeyLength = keyLength;
-            m_Stage.push_back(value);
+            if (AtEnd()) return false;
+            if (*m_At == '[' || *m_At == '{') {
+                json_text::Value value; // reading it stages entries of its own, which may move the staged ones
+                if (!Value(value, depth)) return false;
+                m_Stage.push_back(value);
+            } else if (!Value(m_Stage.emplace_back(), depth)) {
+                return false;
+            }
+            m_Stage.back().m_Key = key;
+            m_Stage.back().m_KeyLength = keyLength;
             SkipSpace();
             if (AtEnd()) return false;
             if (*m_At == '}') {
@@ -181,9 +203,13 @@ private:
         }
         for (;;) {
             if (AtEnd()) return false;
-            json_text::Value value; // reading it may stage entries of its own, which may move this list's
-            if (!Value(value, depth)) return false;
-            m_Stage.push_back(value);
+            if (*m_At == '[' || *m_At == '{') {
+                json_text::Value value; // reading it stages entries of its own, which may move this list's
+                if (!Value(value, depth)) return false;
+                m_Stage.push_back(value);
+            } else if (!Value(m_Stage.emplace_back(), depth)) {
+                return false;
+            }
             SkipSpace();
             if (AtEnd()) return false;
             if (*m_At == ']') {
@@ -338,10 +364,14 @@ private:
     }
 
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
-    // Printable ASCII other than the quote and the backslash.
+    // Printable ASCII other than the quote and the backslash: one look-up per character of a string.
     static bool Plain(char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+        static constexpr auto TABLE = [] {
+            std::array<bool, 256> t{};
+            for (unsigned u = 0x20; u < 0x80; ++u) t[u] = u != '"' && u != '\\';
+            return t;
+        }();
+        return TABLE[static_cast<unsigned char>(c)];
     }
 
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?  Whole numbers are kept as whole numbers, signed when
