@@ -68,6 +68,9 @@ TEST(JsonDocument, ReadsEveryTextAsTheGeneralParser) {
         R"([1, 2.5, "x", [], {}, [[{"a": [null]}]]])", R"({"b":1,"a":{"c":[true,null]},"d":"long enough for the heap"})",
         R"({"k":1,"k":[2]})",          // a repeated key reads as its last value
         R"({"k":{"x":1},"j":2,"k":3})", // also when an earlier one held values of its own
+        // Runs of spaces shorter than, as long as and longer than eight, up to the very end.
+        "[\n" + std::string(17, ' ') + "1,\t " + std::string(9, ' ') + "{ \"a\" :" + std::string(8, ' ') + "2}" +
+            std::string(7, ' ') + "]" + std::string(16, ' '),
         // Left to the general parser and read back into a document:
         "\xef\xbb\xbf{\"bom\":[1]}", "18446744073709551616", "[-9223372036854775809, \"\\u00e9\"]",
     };
