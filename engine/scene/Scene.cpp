@@ -496,7 +496,17 @@ namespace {
 // Each part of an original (object, transform, component) with its copy's; sorted once the copy is made.
 using PartMap = std::vector<std::pair<const Object*, Object*>>;
 
-std::unique_ptr<GameObject> CloneTree(const GameObject& src, PartMap& map, std::vector<Component*>& clones) {
+// Parts of a hierarchy, and how many of them are components.
+size_t CountParts(const GameObject& o, size_t& components) {
+    size_t n = 2 + o.Components().size();
+    components += o.Components().size();
+    for (size_t i = 0; i < o.transform().childCount(); ++i) n += CountParts(o.transform().GetChild(i).gameObject(), components);
+    return n;
+}
+
+} // namespace
+
+std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& src, PartMap& map, std::vector<Component*>& clones) {
     auto copy = std::make_unique<GameObject>(src.name);
     copy->layer = src.layer;
     copy->SetActive(src.activeSelf()); // not in a scene yet: only the flag changes
@@ -506,9 +516,12 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, PartMap& map, std::
     t.SetLocalScale(src.transform().localScale());
     map.emplace_back(&src, copy.get());
     map.emplace_back(&src.transform(), &copy->transform());
+    // Each list is made at its final size.
+    copy->m_Components.reserve(src.m_Components.size());
+    t.m_Children.reserve(src.m_Transform.m_Children.size());
     for (auto& c : src.Components()) {
         std::unique_ptr<Object> o = c->CloneObject();
-        auto* cc = dynamic_cast<Component*>(o.get());
+        auto* cc = TypeCast<Component>(o.get()); // by the class's own type, not the language's search
         if (!cc) throw std::logic_error(std::string("component cannot be copied: ") + c->TypeName());
         o.release();
         std::unique_ptr<Component> owned(cc);
@@ -524,11 +537,12 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& src, PartMap& map, std::
     return copy;
 }
 
-} // namespace
-
 std::unique_ptr<GameObject> Scene::Clone(const GameObject& original) {
     PartMap map;
     std::vector<Component*> clones;
+    size_t components = 0;
+    map.reserve(CountParts(original, components));
+    clones.reserve(components);
     auto copy = CloneTree(original, map, clones);
     std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto lookup = [&map](Object* o) -> Object* {

@@ -157,6 +157,10 @@ public:
     bool Precedes(const Component& a, const Component& b) const;
 
 private:
+    // Clone's walk: each part of `src` (object, transform, components) with its copy's into `map`,
+    // and the copied components into `clones`.
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& src, std::vector<std::pair<const Object*, Object*>>& map,
+                                                 std::vector<Component*>& clones);
     // Searches by class go through the lists of the classes asked for while they hold at most this
     // many components (ordering them costs a walk up the hierarchy each); beyond, the scene is scanned.
     static constexpr size_t ListedSearchLimit = 64;
