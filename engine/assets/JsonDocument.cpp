@@ -16,7 +16,10 @@ const Value* Value::Find(std::string_view key) const {
     // Objects are small: a walk from the back beats a search, and finds the last of a repeated key.
     for (const Value* v = m_First + m_Count; v != m_First;) {
         --v;
-        if (v->m_KeyLength == key.size() && std::memcmp(v->m_Key, key.data(), key.size()) == 0) return v;
+        // The length and the first letter tell most keys apart before a comparison is called.
+        if (v->m_KeyLength == key.size() && (key.empty() || v->m_Key[0] == key[0]) &&
+            std::memcmp(v->m_Key, key.data(), key.size()) == 0)
+            return v;
     }
     return nullptr;
 }
