@@ -229,10 +229,17 @@ void GlMeshPass::Gather(Scene& scene) {
 
 void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
     m_Entries.clear();
+    m_Occluded = 0;
     static const Material fallback;
     for (const Item& item : m_Items) {
         if (!(item.layerBit & camera.cullingMask)) continue;
         if (!camera.Sees(item.centre, item.radius)) continue;
+        // Islands and clouds past the sea's horizon: their pixels would all fail the depth test,
+        // after a software renderer had set up and binned every one of their triangles.
+        if (camera.Hidden(item.centre, item.radius)) {
+            ++m_Occluded;
+            continue;
+        }
         float distance = glm::dot(item.centre - camera.position, camera.forward);
         const Matrix4& m = item.model;
         for (size_t s = 0; s < item.mesh->subMeshes.size(); ++s) {
@@ -288,6 +295,7 @@ void GlMeshPass::Collect(const CameraFrame& camera, bool transparent) {
 
 void GlMeshPass::Draw(const CameraFrame& camera, const Lighting* lighting, RenderStats& stats, bool transparent) {
     Collect(camera, transparent);
+    if (lighting && !transparent) stats.occluded += m_Occluded;
     if (m_Entries.empty()) return;
     m_Upload.clear();
     for (const Entry& e : m_Entries) m_Upload.push_back(e.instance);

@@ -91,6 +91,7 @@ private:
     std::vector<const GpuMesh*> m_MeshById;
     std::unordered_map<const MeshRenderer*, const GpuMesh*> m_ByRenderer;
     size_t m_MeshCount = 0;
+    int m_Occluded = 0; // of the renderers the last Collect looked at
 
     std::vector<MeshRenderer*> m_Renderers;
     std::vector<Item> m_Items;

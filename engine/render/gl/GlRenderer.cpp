@@ -201,6 +201,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     for (Camera* camera : m_Cameras) {
         CameraPass pass{camera, {}, false};
         pass.draws = FrameFor(*camera, width, height, pass.frame);
+        pass.frame.occluders = &m_Occluders;
         if (pass.draws && camera->depthTextureMode == DepthTextureMode::Depth)
             RenderDepthTexture(*camera, pass.frame, width, height);
         m_Passes.push_back(pass);
@@ -257,6 +258,10 @@ bool GlRenderer::FrameFor(const Camera& camera, int width, int height, CameraFra
     f.nearPlane = camera.nearClipPlane;
     f.farPlane = camera.farClipPlane;
     f.cullingMask = camera.cullingMask;
+    // A sight line at the view's corner is the longest to the near plane.
+    const float tx = f.projection[0][0] != 0 ? 1.0f / f.projection[0][0] : 0;
+    const float ty = f.projection[1][1] != 0 ? 1.0f / f.projection[1][1] : 0;
+    f.nearReach = f.nearPlane * std::sqrt(1 + tx * tx + ty * ty);
     ExtractFrustum(f);
     return true;
 }

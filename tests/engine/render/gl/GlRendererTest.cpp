@@ -575,6 +575,46 @@ TEST_F(GlRendererTest, ABallHidesNoSkyWhereItIsNotDrawn) {
     }
 }
 
+TEST(BallHidesTest, OnlyWhatLiesWhollyInTheBallsShadowIsHidden) {
+    // The eye at the origin, a ball of radius 5 ten units ahead: its sight lines touch it 8.66 away.
+    const gl::SkyBall ball{{0, 0, 10}, 5, 1};
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        float radius;
+        float nearest;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a small sphere right behind the ball", {0, 0, 20}, 1, 0.3f, true},
+        {"a sphere just inside the limb", {0, 9, 20}, 2, 0.3f, true},
+        {"a sphere whose rim peeks past the limb", {0, 11, 20}, 2, 0.3f, false},
+        {"a sphere beside the ball", {12, 0, 10}, 1, 0.3f, false},
+        {"a sphere between the eye and the ball", {0, 0, 3}, 1, 0.3f, false},
+        {"a sphere inside the ball reaching its near side", {0, 0, 6}, 1.5f, 0.3f, false},
+        {"a sphere behind the eye", {0, 0, -20}, 1, 0.3f, false},
+        {"a ball the near plane cuts into", {0, 0, 20}, 1, 5.5f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gl::BallHides({0, 0, 0}, c.nearest, ball, c.centre, c.radius), c.hidden) << c.what;
+    EXPECT_FALSE(gl::BallHides({0, 0, 9}, 0.3f, ball, {0, 0, 20}, 1)) << "an eye inside the ball";
+    EXPECT_FALSE(gl::BallHides({0, 0, 0}, 0.3f, {{0, 0, 10}, 0, 1}, {0, 0, 20}, 1)) << "a ball of no size";
+}
+
+TEST_F(GlRendererTest, ShapesBehindAnOccludingBallAreLeftOutWithThePictureUnchanged) {
+    // A box behind the ball as the camera sees it, and one beside it.
+    auto objects = LoadObjects({CameraObject({{"clearFlags", 0}}), OccludingBall({0, -4, 4}, 6),
+                                BoxObject({1, 0, 0, 1}, {0, -6, 7}), BoxObject({0, 1, 0, 1}, {2.5f, 0, 4})});
+    auto* occluder = objects[1]->GetComponent<SkyOccluder>();
+    ASSERT_NE(occluder, nullptr);
+    const std::vector<uint8_t> culled = Frame();
+    EXPECT_EQ(backend->renderer().stats().occluded, 1) << "the sunk box";
+    occluder->SetEnabled(false);
+    const std::vector<uint8_t> drawn = Frame();
+    EXPECT_EQ(backend->renderer().stats().occluded, 0);
+    EXPECT_EQ(culled, drawn) << "leaving it out changes no pixel";
+}
+
 // A window large enough for a sprite to be drawn in parts.
 class GlSpriteTest : public GlRendererTest {
 protected:
