@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/assets/Reflect.h"
@@ -31,6 +32,7 @@ void ParticleColorKey::Reflect(Reflector& r) {
 void ParticleSystem::Reserve() {
     maxParticles = std::clamp(maxParticles, 0, MaxParticlesLimit);
     if (m_Particles.capacity() < static_cast<size_t>(maxParticles)) m_Particles.reserve(maxParticles);
+    if (m_Cohorts.capacity() < static_cast<size_t>(maxParticles)) m_Cohorts.reserve(maxParticles);
     if (maxParticles > 0 && m_Motion.capacity() < MotionStepsKept) m_Motion.reserve(MotionStepsKept);
 }
 
@@ -61,6 +63,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
     m_Particles.clear();
+    m_Cohorts.clear();
     m_Motion.clear();
 }
 
@@ -101,6 +104,12 @@ void ParticleSystem::Spawn(int count, const Vector3* pathFrom) {
         p.velocity = rot * dir * speed;
         p.motionFrom = static_cast<unsigned>(m_Motion.size()); // the steps already kept are not its own
         m_Particles.push_back(p);
+        // Those born since the last step join its cohort: no step has aged it yet.
+        if (m_Cohorts.empty() || m_Cohorts.back().age != 0.0f)
+            m_Cohorts.push_back({0, 0.0f, std::numeric_limits<float>::infinity()});
+        Cohort& cohort = m_Cohorts.back();
+        ++cohort.count;
+        cohort.firstExpiry = std::min(cohort.firstExpiry, p.lifetime);
     }
 }
 
@@ -109,16 +118,13 @@ void ParticleSystem::StepParticles(float dt) {
         m_Motion.clear(); // no one is left to make it
         return;
     }
-    size_t out = 0;
-    for (size_t i = 0; i < m_Particles.size(); ++i) {
-        Particle& p = m_Particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        if (out != i) m_Particles[out] = p; // in order, so the drawing order stays steady
-        ++out;
+    bool expired = false;
+    for (Cohort& c : m_Cohorts) {
+        c.age += dt;
+        expired = expired || c.age >= c.firstExpiry;
     }
-    m_Particles.resize(out);
-    if (out == 0) {
+    if (expired) RemoveExpired();
+    if (m_Particles.empty()) {
         m_Motion.clear();
         return;
     }
@@ -127,6 +133,41 @@ void ParticleSystem::StepParticles(float dt) {
         gravity = glm::inverse(transform().rotation()) * gravity;
     m_Motion.push_back({gravity * dt, std::max(0.0f, 1.0f - drag * dt), dt});
     if (m_Motion.size() >= MotionStepsKept) CatchUp();
+}
+
+void ParticleSystem::RemoveExpired() {
+    size_t in = 0, out = 0, cohortsKept = 0;
+    for (size_t k = 0; k < m_Cohorts.size(); ++k) {
+        Cohort c = m_Cohorts[k];
+        const size_t end = in + c.count;
+        if (c.age >= c.firstExpiry) {
+            c.count = 0;
+            c.firstExpiry = std::numeric_limits<float>::infinity();
+            for (; in < end; ++in) {
+                const Particle& p = m_Particles[in];
+                if (c.age >= p.lifetime) continue;
+                if (out != in) m_Particles[out] = p; // in order, so the drawing order stays steady
+                ++out;
+                ++c.count;
+                c.firstExpiry = std::min(c.firstExpiry, p.lifetime);
+            }
+        } else {
+            if (out != in) std::copy(m_Particles.begin() + static_cast<std::ptrdiff_t>(in),
+                                     m_Particles.begin() + static_cast<std::ptrdiff_t>(end),
+                                     m_Particles.begin() + static_cast<std::ptrdiff_t>(out));
+            out += c.count;
+            in = end;
+        }
+        if (c.count > 0) m_Cohorts[cohortsKept++] = c;
+    }
+    m_Particles.resize(out);
+    m_Cohorts.resize(cohortsKept);
+}
+
+void ParticleSystem::WriteAges() const {
+    size_t i = 0;
+    for (const Cohort& c : m_Cohorts)
+        for (size_t end = i + c.count; i < end; ++i) m_Particles[i].age = c.age;
 }
 
 void ParticleSystem::CatchUp() const {

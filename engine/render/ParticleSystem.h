@@ -31,7 +31,7 @@ struct ParticleColorKey {
 struct Particle {
     Vector3 position; // world space, or the system's local space when simulated locally
     Vector3 velocity;
-    float age = 0;
+    float age = 0; // as read through Particles()
     float lifetime = 1;
     float size = 1;
     unsigned motionFrom = 0; // the first step of the system's pending motion this particle has still to make
@@ -87,6 +87,7 @@ public:
     // The particles where they are now.
     const std::vector<Particle>& Particles() const {
         CatchUp();
+        WriteAges();
         return m_Particles;
     }
     float time() const { return m_Time; }
@@ -111,6 +112,10 @@ private:
     void StepParticles(float dt);
     // Makes every particle's pending motion, so positions and velocities are current.
     void CatchUp() const;
+    // Gives each particle its cohort's age.
+    void WriteAges() const;
+    // Drops the particles whose life is over, keeping the others in order.
+    void RemoveExpired();
     void EmitOverCycle(float from, float to);
     void Finish();
 
@@ -125,6 +130,15 @@ private:
     };
     mutable std::vector<Particle> m_Particles;
     mutable std::vector<MotionStep> m_Motion;
+    // Particles born between the same two steps have made the same steps since, so they share one
+    // age, summed once per step for all of them: the particles in order, cohort after cohort. Few
+    // systems emit a cohort a frame; most burst out one for their whole life.
+    struct Cohort {
+        size_t count;
+        float age;
+        float firstExpiry; // the shortest lifetime among its particles
+    };
+    std::vector<Cohort> m_Cohorts;
     bool m_Playing = false;
     bool m_Finishing = false; // played, and the stop action has not run yet
     float m_Time = 0;  // within the current cycle

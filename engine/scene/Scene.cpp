@@ -739,6 +739,7 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     if (!c.m_EnabledState) return;
     c.m_EnabledState = false;
+    ++m_Disables;
     Forget(c);
     Guard(&c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -787,12 +788,15 @@ void Scene::RunStarts() {
             if (!c) continue;
             if (c->m_Started || !c->m_EnabledState) continue;
             c->m_Started = true;
+            const unsigned long disables = m_Disables;
             ++m_Iterating;
             Guard(c, "Start", [&] { c->Start(); });
             --m_Iterating;
-            // A component disabled by an earlier Start must not be started from this batch.
-            for (size_t j = i + 1; j < batch.size(); ++j)
-                if (batch[j] && !batch[j]->m_EnabledState) batch[j] = nullptr;
+            // A component disabled by an earlier Start must not be started from this batch (not
+            // even if enabled again since: that queued it for the next).
+            if (m_Disables != disables)
+                for (size_t j = i + 1; j < batch.size(); ++j)
+                    if (batch[j] && !batch[j]->m_EnabledState) batch[j] = nullptr;
         }
         batch.clear();
         if (batch.capacity() > m_StartBatch.capacity()) m_StartBatch = std::move(batch);
@@ -864,15 +868,19 @@ GameObject* Scene::Find(const std::string& name) const {
 void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->IsTemplate()) return;
     if (delay <= 0) object->m_DestroyScheduled = true;
-    const float at = m_Now + std::max(0.0f, delay);
-    m_Destroys.push_back({Ref<GameObject>(object), {}, at});
-    m_NextDestroy = std::min(m_NextDestroy, at);
+    Schedule({Ref<GameObject>(object), {}, m_Now + std::max(0.0f, delay), 0});
 }
 
 void Scene::Destroy(Component* component) {
     if (!component || !component->HasGameObject()) return;
-    m_Destroys.push_back({{}, Ref<Component>(component), m_Now});
-    m_NextDestroy = std::min(m_NextDestroy, m_Now);
+    Schedule({{}, Ref<Component>(component), m_Now, 0});
+}
+
+void Scene::Schedule(PendingDestroy d) {
+    d.serial = m_DestroySerial++;
+    m_Destroys.push_back(std::move(d));
+    std::push_heap(m_Destroys.begin(), m_Destroys.end(), DueLater);
+    m_NextDestroy = m_Destroys.front().at;
 }
 
 void Scene::CallDestroy(GameObject& object) {
@@ -906,25 +914,21 @@ void Scene::ProcessDestroys(float now) {
     if (now < m_NextDestroy) return;
     // Destroying may schedule more destruction (OnDestroy handlers); loop until settled.
     for (int round = 0; round < 8 && !m_Destroys.empty(); ++round) {
-        // The due ones move out in order, the later ones close up; the scratch list is reused.
+        // The due ones come off the top and go in the order they were asked for; the scratch list
+        // is reused.
         std::vector<PendingDestroy> due = std::move(m_DueDestroys);
         due.clear();
-        size_t kept = 0;
-        m_NextDestroy = std::numeric_limits<float>::infinity();
-        for (auto& d : m_Destroys) {
-            if (d.at <= now) {
-                due.push_back(std::move(d));
-                continue;
-            }
-            m_NextDestroy = std::min(m_NextDestroy, d.at);
-            if (&m_Destroys[kept] == &d) ++kept;
-            else m_Destroys[kept++] = std::move(d);
+        while (!m_Destroys.empty() && m_Destroys.front().at <= now) {
+            std::pop_heap(m_Destroys.begin(), m_Destroys.end(), DueLater);
+            due.push_back(std::move(m_Destroys.back()));
+            m_Destroys.pop_back();
         }
-        m_Destroys.erase(m_Destroys.begin() + static_cast<long>(kept), m_Destroys.end());
+        m_NextDestroy = m_Destroys.empty() ? std::numeric_limits<float>::infinity() : m_Destroys.front().at;
         if (due.empty()) {
             m_DueDestroys = std::move(due);
             break;
         }
+        std::sort(due.begin(), due.end(), [](const PendingDestroy& a, const PendingDestroy& b) { return a.serial < b.serial; });
         for (auto& d : due) {
             if (GameObject* g = d.object.get()) DestroyNow(*g);
             else if (Component* c = d.component.get()) {

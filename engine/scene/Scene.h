@@ -254,10 +254,19 @@ private:
         Ref<GameObject> object;
         Ref<Component> component;
         float at;
+        unsigned long serial; // the order they were asked for, which is the order they go in
     };
-    std::vector<PendingDestroy> m_Destroys;
+    // The first due on top (the earliest time, then the first asked for), so a frame looks at the
+    // due ones only, however many wait for later.
+    static bool DueLater(const PendingDestroy& a, const PendingDestroy& b) {
+        return a.at > b.at || (a.at == b.at && a.serial > b.serial);
+    }
+    void Schedule(PendingDestroy d);
+    std::vector<PendingDestroy> m_Destroys; // a heap by DueLater
     std::vector<PendingDestroy> m_DueDestroys; // scratch of ProcessDestroys
-    float m_NextDestroy = std::numeric_limits<float>::infinity(); // no later than the first due of m_Destroys
+    unsigned long m_DestroySerial = 0;
+    float m_NextDestroy = std::numeric_limits<float>::infinity(); // the first due of m_Destroys
+    unsigned long m_Disables = 0; // components disabled so far
     std::vector<Component*> m_StartBatch;      // scratch of RunStarts
     float m_Now = 0;
     // Copies claimed to live under a parent: its children list keeps room for them.

@@ -65,12 +65,17 @@ EngineSound::Mix EngineSound::Wanted(bool audibleOnly) const {
 }
 
 void EngineSound::LateUpdate() {
+    engine::Audio& audio = engine::Engine::Current().audio();
+    // Where nothing reaches a speaker (a headless run, no sound card) the roar is not worked out.
+    if (!audio.IsAudible()) {
+        Silence();
+        return;
+    }
     const Mix mix = Wanted(true);
     if (mix.volume <= 0.002f) {
         Silence();
         return;
     }
-    engine::Audio& audio = engine::Engine::Current().audio();
     if (!m_Tone) m_Tone = std::make_shared<EngineTone>(NextSeed());
     m_Tone->SetPitch(mix.pitch);
     m_Tone->SetLoudness(mix.loudness);

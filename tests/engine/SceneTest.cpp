@@ -142,6 +142,23 @@ TEST_F(SceneTest, DelayedDestructionWaitsForGameTime) {
     EXPECT_FALSE(handle);
 }
 
+TEST_F(SceneTest, DestructionsDueTogetherGoInTheOrderAskedWhateverTheirDelays) {
+    std::vector<GameObject*> objs;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) objs.push_back(LoadObjects(ProbeObject(name))[0]);
+    Ref<GameObject> later(objs[2]);
+    struct Ask {
+        int object;
+        float delay;
+    };
+    for (const Ask& ask : {Ask{5, 0.03f}, Ask{1, 0.01f}, Ask{2, 10.0f}, Ask{3, 0.0f}, Ask{0, 0.02f}, Ask{4, 0.01f}})
+        scene().Destroy(objs[static_cast<size_t>(ask.object)], ask.delay);
+    Frames(1, 0.05f);
+    EXPECT_EQ(Steps("OnDestroy"), (std::vector<std::string>{"f", "b", "d", "a", "e"}));
+    EXPECT_TRUE(later) << "ten seconds away";
+    Frames(1, 0.05f);
+    EXPECT_EQ(Steps("OnDestroy").size(), 5u);
+}
+
 TEST_F(SceneTest, DeactivationIsImmediateAndStopsSteps) {
     auto objs = LoadObjects(ProbeObject("a"));
     Frames(1);

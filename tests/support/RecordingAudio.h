@@ -24,6 +24,9 @@ public:
     };
     std::map<Voice, VoiceRecord> voices;
     std::vector<Voice> started;
+    // Whether it stands in for a device that is heard (what plays only then is tried too).
+    bool audible = false;
+    bool IsAudible() const override { return audible; }
 
     const VoiceRecord& Last() const { return voices.at(started.back()); }
     int Stopped() const {

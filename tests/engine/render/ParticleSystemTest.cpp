@@ -200,3 +200,32 @@ TEST_F(ParticleSystemTest, ParticlesLookedAtRarelyMoveExactlyAsOnesLookedAtEvery
     }
     EXPECT_GT(travelled, 1.0f) << "the particles moved";
 }
+
+TEST_F(ParticleSystemTest, EachParticleLivesItsOwnLifetimeWhicheverBurstItCameInAndKeepsItsPlace) {
+    // Bursts a few frames apart, lives of many lengths: every step each particle ages by that step
+    // and goes once its age reaches its own lifetime; those left keep their order.
+    ParticleSystem* ps = Make({{"startLifetime", {0.03, 0.5}}, {"simulationSpace", 1}});
+    size_t mostAlive = 0, expiredAlongsideOthers = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        if (frame % 5 == 0 && frame < 50) ps->Emit(4 + frame % 3);
+        const std::vector<Particle> before = ps->Particles();
+        const float dt = frame % 2 ? 0.02f : 1.0f / 60.0f;
+        Frames(1, dt);
+        std::vector<Particle> expected;
+        for (Particle p : before) {
+            p.age += dt;
+            if (p.age < p.lifetime) expected.push_back(p);
+        }
+        if (!expected.empty() && expected.size() < before.size()) ++expiredAlongsideOthers;
+        const std::vector<Particle>& now = ps->Particles();
+        ASSERT_EQ(now.size(), expected.size()) << "frame " << frame;
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i].lifetime, expected[i].lifetime) << "frame " << frame << " particle " << i;
+            EXPECT_EQ(now[i].age, expected[i].age) << "frame " << frame << " particle " << i;
+        }
+        mostAlive = std::max(mostAlive, now.size());
+    }
+    EXPECT_GT(mostAlive, 10u) << "bursts overlapped";
+    EXPECT_GT(expiredAlongsideOthers, 5u) << "particles went while others of older and newer bursts stayed";
+    EXPECT_EQ(ps->particleCount(), 0);
+}

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         SpaceTest::SetUp();
         auto a = std::make_unique<RecordingAudio>();
+        a->audible = true;
         audio = a.get();
         engine().SetAudio(std::move(a));
         StartScene(json::array({{{"name", "Ears"}, {"components", {{{"type", "AudioListener"}}}}}}));
@@ -74,6 +75,23 @@ TEST_F(EngineSoundTest, ThePlayersEngineSoundsWhileItFliesAndStopsWithIt) {
     engine::Destroy(&aircraft->gameObject());
     Frames(1);
     EXPECT_EQ(audio->Stopped(), stopsBefore + 1);
+}
+
+TEST_F(EngineSoundTest, NoRoarIsStartedWhereNothingCanBeHeard) {
+    audio->audible = false; // a headless run, or no sound card
+    EngineSound* sound = Flying<PlayerCombatAircraft>({0, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(sound->IsSounding());
+    EXPECT_TRUE(audio->started.empty());
+
+    audio->audible = true;
+    Frames(1);
+    ASSERT_TRUE(sound->IsSounding());
+    const int stopsBefore = audio->Stopped();
+    audio->audible = false;
+    Frames(1);
+    EXPECT_FALSE(sound->IsSounding());
+    EXPECT_EQ(audio->Stopped(), stopsBefore + 1) << "the voice playing is stopped";
 }
 
 TEST_F(EngineSoundTest, PitchAndLoudnessRiseWithSpeedAndWithTheTurn) {
