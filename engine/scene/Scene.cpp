@@ -134,40 +134,77 @@ const Matrix4& Transform::LocalMatrix() const {
     return m_LocalMatrix;
 }
 
-const Matrix4& Transform::WorldMatrix() const {
-    if (m_Stale & StaleMatrix) {
-        const Matrix4& local = LocalMatrix();
-        if (m_Parent) m_WorldMatrix = m_Parent->WorldMatrix() * local;
-        else m_WorldMatrix = local;
-        Kept(StaleMatrix);
-    }
+const Matrix4& Transform::WorkOutMatrix() const {
+    const Matrix4& local = LocalMatrix();
+    if (m_Parent) m_WorldMatrix = m_Parent->WorldMatrix() * local;
+    else m_WorldMatrix = local;
+    Kept(StaleMatrix);
     return m_WorldMatrix;
 }
 
+namespace {
+// A NaN or an infinity anywhere leaves the sum of differences NaN.
+bool TurnAndScaleFinite(Quaternion q, Vector3 s) {
+    return (q.x - q.x) + (q.y - q.y) + (q.z - q.z) + (q.w - q.w) + (s.x - s.x) + (s.y - s.y) + (s.z - s.z) == 0.0f;
+}
+
+bool Finite(Vector3 v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0.0f; }
+
+bool AtParentsOrigin(Vector3 p) { return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f; }
+
+float MaxAbs(float a, float b, float c) { return std::max(std::abs(a), std::max(std::abs(b), std::abs(c))); }
+} // namespace
+
 Vector3 Transform::MatrixOrigin() const {
-    const Vector4 origin(0.0f, 0.0f, 0.0f, 1.0f);
-    if (!(m_Stale & StaleMatrix)) return Vector3(m_WorldMatrix * origin);
-    // The local matrix's last column is the position with its -0s made +0 (see LocalMatrixOf), for
-    // a finite pose; the product's last column is the parent's matrix times it, in glm's order.
-    // Times (0, 0, 0, 1), the other columns only add zeros, which leave a coordinate as it is unless
-    // it is -0; and it never is, as every product adds the parent's last column last, and at the top
-    // of the chain that is a position with +0 added. A pose that is not finite takes the whole matrix.
-    const Vector3 p = m_LocalPosition;
-    const Quaternion q = m_LocalRotation;
-    const Vector3 s = m_LocalScale;
-    // A NaN or an infinity anywhere leaves the sum of differences NaN.
-    const float d = (p.x - p.x) + (p.y - p.y) + (p.z - p.z) + (q.x - q.x) + (q.y - q.y) + (q.z - q.z) +
-                    (q.w - q.w) + (s.x - s.x) + (s.y - s.y) + (s.z - s.z);
-    if (d == 0.0f) {
+    if (!(m_Stale & StaleMatrix)) return Vector3(m_WorldMatrix * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    // A part at its parent's origin (the parts of an aircraft's model, the model on its aircraft)
+    // is where the parent's matrix puts (0, 0, 0): times the position's +0s, the parent's first three
+    // columns add only zeros to its last, which is the parent's origin and never -0 (see
+    // OriginOnParent). That holds while those columns are finite, and then the parent's matrix need
+    // not be worked out: the origin is that of the first transform up the chain off its parent's.
+    // The columns stay finite if every quaternion part up the chain is at most 2 and the scales are
+    // not huge: an entry of a local matrix's first three columns is then at most 1 + 2 * (4 + 4) = 17
+    // times the largest scale, and an entry of a product of two such blocks at most three times the
+    // product of their bounds. (The bound also says this transform's own turn and scale are finite.)
+    if (m_Parent && AtParentsOrigin(m_LocalPosition)) {
+        const Transform* from = nullptr;
+        float bound = 1.0f;
+        for (const Transform* t = this; t; t = t->m_Parent) {
+            const Quaternion q = t->m_LocalRotation;
+            if (!(std::max(MaxAbs(q.x, q.y, q.z), std::abs(q.w)) <= 2.0f)) return OriginOnParent();
+            bound *= 51.0f * MaxAbs(t->m_LocalScale.x, t->m_LocalScale.y, t->m_LocalScale.z);
+            if (!(bound <= 1e30f)) return OriginOnParent();
+            if (!from && t != this &&
+                !(t->m_Parent && (t->m_Stale & StaleMatrix) && AtParentsOrigin(t->m_LocalPosition)))
+                from = t;
+        }
+        const Vector3 o = (from->m_Stale & StaleMatrix) ? from->OriginOnParent()
+                                                        : Vector3(from->m_WorldMatrix[3]);
+        if (Finite(o)) return o;
+        return Vector3(WorldMatrix() * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    return OriginOnParent();
+}
+
+Vector3 Transform::OriginOnParent() const {
+    // A pose that is not finite takes the whole matrix (a position that is not leaves the product
+    // below not finite, so it needs no check of its own).
+    if (TurnAndScaleFinite(m_LocalRotation, m_LocalScale)) {
+        // The local matrix's last column is the position with its -0s made +0 (see LocalMatrixOf),
+        // for a finite pose; the product's last column is the parent's matrix times it, in glm's
+        // order. Times (0, 0, 0, 1), the other columns only add zeros, which leave a coordinate as it
+        // is unless it is -0; and it never is, as every product adds the parent's last column last,
+        // and at the top of the chain that is a position with +0 added.
+        const Vector3 p = m_LocalPosition;
         Vector4 l3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
         Vector4 w3 = l3;
         if (m_Parent) {
             const Matrix4& pm = m_Parent->WorldMatrix();
             w3 = pm[0] * l3[0] + pm[1] * l3[1] + pm[2] * l3[2] + pm[3] * l3[3];
         }
-        if ((w3.x - w3.x) + (w3.y - w3.y) + (w3.z - w3.z) == 0.0f) return Vector3(w3);
+        if (Finite(Vector3(w3))) return Vector3(w3);
     }
-    return Vector3(WorldMatrix() * origin);
+    return Vector3(WorldMatrix() * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {

@@ -157,10 +157,13 @@ private:
     }
     void MarkStaleBelow(unsigned char stale);
     void Kept(unsigned char value) const;
+    // MatrixOrigin worked out with the parent's matrix.
+    Vector3 OriginOnParent() const;
     Vector3 WorkOutPosition() const;
     Quaternion WorkOutRotation() const;
     const Matrix4& LocalMatrix() const;
-    const Matrix4& WorldMatrix() const;
+    const Matrix4& WorldMatrix() const { return (m_Stale & StaleMatrix) ? WorkOutMatrix() : m_WorldMatrix; }
+    const Matrix4& WorkOutMatrix() const;
 
     friend class GameObject;
     friend class Scene;

@@ -131,3 +131,54 @@ TEST_F(TransformMatrixTest, SeededPosesUnderAChainHaveTheProductsBits) {
         if (HasFailure()) break;
     }
 }
+
+// A model's parts sit at the origin of the model, the model at the origin of its aircraft: their
+// origins are read without the matrices above them, and must still be the products' bits.
+TEST_F(TransformMatrixTest, PartsAtTheirParentsOriginHaveTheProductsOrigin) {
+    const Pose zeroPositions[] = {
+        {"at the origin", Vector3(0), kIdentity, Vector3(1)},
+        {"at the origin with negative zeros", {-0.0f, 0.0f, -0.0f}, kIdentity, Vector3(1)},
+        {"at the origin, turned", Vector3(0), Quaternion(0.9f, 0.1f, -0.3f, 0.2f), Vector3(1)},
+        {"at the origin, turned and scaled", Vector3(0), Quaternion(0.6f, 0.2f, -0.5f, 0.3f), {2, 0.5f, -1}},
+    };
+    const Pose aircraftPoses[] = {
+        {"an aircraft off the origin", {12, -3, 40}, Quaternion(0.8f, 0.1f, 0.4f, -0.2f), Vector3(1)},
+        {"an aircraft at a negative zero", {-0.0f, 0, 7}, Quaternion(0.70710678f, 0, 0.70710678f, 0), Vector3(1)},
+        {"a scaled aircraft", {1, 2, 3}, Quaternion(0.3f, -0.6f, 0.2f, 0.7f), {2, 0.5f, 3}},
+    };
+    for (const Pose& aircraftPose : aircraftPoses)
+        for (const Pose& modelPose : zeroPositions)
+            for (const Pose& partPose : zeroPositions) {
+                SCOPED_TRACE(std::string(aircraftPose.what) + ", model " + modelPose.what + ", part " + partPose.what);
+                scene().Clear();
+                Transform& level = Make("level", {"level", {5, 0, -5}, kIdentity, Vector3(1)})->transform();
+                Transform& aircraft = Make("aircraft", aircraftPose, &level)->transform();
+                Transform& model = Make("model", modelPose, &aircraft)->transform();
+                Transform& part = Make("part", partPose, &model)->transform();
+                ExpectProductBits(part);
+                // The aircraft flies on and banks its model: only the level's matrix is kept then.
+                aircraft.SetLocalPosition(aircraft.localPosition() + Vector3(0.25f, -1, 3));
+                aircraft.SetLocalRotation(aircraft.localRotation() * Quaternion(0.9f, 0.1f, 0, 0.2f));
+                model.SetLocalRotation(model.localRotation() * Quaternion(0.95f, 0, 0, 0.3f));
+                ExpectProductBits(part);
+                // With the model's matrix kept, the part reads it.
+                aircraft.SetLocalPosition(aircraft.localPosition() + Vector3(1, 0, 0));
+                (void)model.localToWorldMatrix();
+                ExpectProductBits(part);
+                if (HasFailure()) return;
+            }
+}
+
+// Columns too large for a float up the chain make the product's origin NaN for a part at its
+// parent's origin (an infinity times its zero position): the parent's origin alone would not be.
+TEST_F(TransformMatrixTest, PartsUnderColumnsThatOverflowGetTheProductsNaN) {
+    Transform& holder = Make("holder", {"holder", {1, 2, 3}, kIdentity, Vector3(1e30f)})->transform();
+    Transform& model = Make("model", {"model", {4, 5, 6}, Quaternion(0.9f, 0.1f, 0.2f, 0.3f), Vector3(1e30f)},
+                            &holder)
+                           ->transform();
+    Transform& part = Make("part", {"part", Vector3(0), kIdentity, Vector3(1)}, &model)->transform();
+    const Vector3 want(ProductOf(part) * Vector4(0, 0, 0, 1));
+    ASSERT_TRUE(std::isnan(want.x) && std::isnan(want.y) && std::isnan(want.z));
+    const Vector3 got = part.MatrixOrigin();
+    EXPECT_TRUE(std::isnan(got.x) && std::isnan(got.y) && std::isnan(got.z)) << got.x << " " << got.y << " " << got.z;
+}
