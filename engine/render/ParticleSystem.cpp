@@ -46,6 +46,7 @@ void ParticleSystem::Update() { Simulate(Time().deltaTime); }
 
 void ParticleSystem::Play() {
     if (m_Playing) return;
+    Wake(Repeating::Update);
     Reserve();
     m_Playing = true;
     m_Finishing = true;
@@ -70,6 +71,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
     Reserve();
     Spawn(count);
+    if (!m_Particles.empty()) Wake(Repeating::Update);
 }
 
 void ParticleSystem::Spawn(int count, const Vector3* pathFrom) {
@@ -114,10 +116,6 @@ void ParticleSystem::Spawn(int count, const Vector3* pathFrom) {
 }
 
 void ParticleSystem::StepParticles(float dt) {
-    if (m_Particles.empty()) {
-        m_Motion.clear(); // no one is left to make it
-        return;
-    }
     bool expired = false;
     for (Cohort& c : m_Cohorts) {
         c.age += dt;
@@ -129,11 +127,12 @@ void ParticleSystem::StepParticles(float dt) {
         return;
     }
     Vector3 gravity(0, -Gravity * gravityModifier, 0);
-    if (simulationSpace == ParticleSpace::Local && HasGameObject())
-        gravity = glm::inverse(transform().rotation()) * gravity;
+    if (simulationSpace == ParticleSpace::Local && HasGameObject()) gravity = LocalGravity(gravity);
     m_Motion.push_back({gravity * dt, std::max(0.0f, 1.0f - drag * dt), dt});
     if (m_Motion.size() >= MotionStepsKept) CatchUp();
 }
+
+Vector3 ParticleSystem::LocalGravity(Vector3 gravity) const { return glm::inverse(transform().rotation()) * gravity; }
 
 void ParticleSystem::RemoveExpired() {
     size_t in = 0, out = 0, cohortsKept = 0;
@@ -195,7 +194,8 @@ void ParticleSystem::EmitOverCycle(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    StepParticles(dt);
+    if (!m_Particles.empty()) StepParticles(dt);
+    else m_Motion.clear(); // no one is left to make it
     if (m_Playing) {
         float run = dt;
         if (m_Delay > 0) {
@@ -227,6 +227,8 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     if (m_Finishing && !m_Playing && m_Particles.empty()) Finish();
+    // Done and empty, a step changes nothing until it plays or is given particles again.
+    if (!m_Playing && !m_Finishing && m_Particles.empty()) Quiet(Repeating::Update);
 }
 
 void ParticleSystem::Finish() {

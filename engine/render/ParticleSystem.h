@@ -109,7 +109,10 @@ private:
     void Reserve();
     // New particles at the emitter; with `pathFrom`, spread along the way from there to the emitter.
     void Spawn(int count, const Vector3* pathFrom = nullptr);
+    // Ages and moves the particles there are (at least one).
     void StepParticles(float dt);
+    // Gravity in the system's local space, as it is turned now.
+    Vector3 LocalGravity(Vector3 gravity) const;
     // Makes every particle's pending motion, so positions and velocities are current.
     void CatchUp() const;
     // Gives each particle its cohort's age.

@@ -229,3 +229,21 @@ TEST_F(ParticleSystemTest, EachParticleLivesItsOwnLifetimeWhicheverBurstItCameIn
     EXPECT_GT(expiredAlongsideOthers, 5u) << "particles went while others of older and newer bursts stayed";
     EXPECT_EQ(ps->particleCount(), 0);
 }
+
+TEST_F(ParticleSystemTest, AFinishedSystemComesBackWhenPlayedOrGivenParticles) {
+    ParticleSystem* ps = Make({{"looping", false}, {"duration", 0.1}, {"startLifetime", {0.2, 0.2}},
+                               {"bursts", {{{"time", 0}, {"count", 4}}}}});
+    Frames(30); // played, emptied, and left alone for a while
+    ASSERT_FALSE(ps->IsAlive());
+    ps->Emit(3);
+    Frames(5);
+    EXPECT_EQ(ps->particleCount(), 3) << "emitted particles age from the next frame on";
+    EXPECT_NEAR(ps->Particles()[0].age, 0.1f, 1e-5f);
+    Frames(6);
+    EXPECT_EQ(ps->particleCount(), 0) << "and expire in their time";
+    Frames(10);
+    ps->Play();
+    Frames(1);
+    EXPECT_EQ(ps->particleCount(), 4) << "played again, it bursts again";
+    EXPECT_TRUE(ps->isPlaying());
+}
