@@ -228,6 +228,7 @@ std::unique_ptr<GameObject> Resources::BuildObject(const J& j, Context& ctx, con
     }
     if (const J* components = member(j, "components")) {
         if (!components->is_array()) throw AssetError(here + ": 'components' must be a list");
+        go->m_Components.reserve(go->m_Components.size() + components->size());
         for (auto& cj : *components) {
             const J* typeValue = member(cj, "type");
             if (!typeValue || !typeValue->is_string()) throw AssetError(here + ": every component needs a \"type\"");

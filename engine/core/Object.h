@@ -108,8 +108,9 @@ protected:
         name = other.name;
         return *this;
     }
-    // Objects that share their owner's lifetime (a transform and its scene object).
-    void ShareLife(const std::shared_ptr<Life>& life) { m_Life = life; }
+    // An object that shares its owner's lifetime (a transform and its scene object): made with
+    // the owner's life rather than given it afterwards, so no life of its own is made and dropped.
+    explicit Object(std::shared_ptr<Life> shared) : m_Life(std::move(shared)) {}
     void MarkDead() { m_Life->alive = false; }
 
 private:

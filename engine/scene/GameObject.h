@@ -89,6 +89,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class TemplatePool;
+    friend class Resources; // makes a built object's list of components at its final size
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
     Scene* m_Scene = nullptr;

@@ -344,10 +344,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(std::string n) {
+Transform::Transform(std::shared_ptr<Life> owner) : Object(std::move(owner)) {}
+
+GameObject::GameObject(std::string n) : m_Transform(GetLife()) {
     name = std::move(n);
     m_Transform.m_GameObject = this;
-    m_Transform.ShareLife(GetLife());
     m_Transform.name = name;
 }
 

@@ -45,6 +45,8 @@ public:
     const TypeInfo& GetType() const override { return StaticType(); }
 
     Transform() = default;
+    // A scene object's transform, which lives and dies with it.
+    explicit Transform(std::shared_ptr<Life> owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform() override;

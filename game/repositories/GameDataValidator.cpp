@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/assets/JsonText.h"
@@ -199,6 +200,16 @@ std::vector<std::string> GameDataValidator::Validate(const Input& input) {
     return std::move(check.m_Errors);
 }
 
+namespace {
+// Whether `text` holds the string "<name>", quotes included. The search keys on the name's first
+// letter: a quote, the commonest character of JSON, would stop it at every string.
+bool NamesClass(std::string_view text, std::string_view name) {
+    for (size_t at = text.find(name, 1); at != std::string_view::npos; at = text.find(name, at + 1))
+        if (text[at - 1] == '"' && at + name.size() < text.size() && text[at + name.size()] == '"') return true;
+    return false;
+}
+} // namespace
+
 std::vector<std::string> GameDataValidator::Run(const IStorageAccessible& storages) {
     if (!StaticInstances::HasInstance<PartsStorage>()) return {};
     Input input;
@@ -216,7 +227,7 @@ std::vector<std::string> GameDataValidator::Run(const IStorageAccessible& storag
         }
         // Only files that name the class are parsed; everything else is left to its own loader.
         auto text = engine::files::ReadText(resources.FileOf(path));
-        if (!text || text->find("\"EnemyData\"") == std::string::npos) continue;
+        if (!text || !NamesClass(*text, "EnemyData")) continue;
         if (engine::json_text::NestingDepth(*text) > engine::json_text::MAX_DEPTH) continue; // refused by its loader
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
         if (!j.is_object() || !j.contains("type") || j["type"] != "EnemyData") continue;

@@ -123,11 +123,14 @@ TEST_F(SceneTest, DestructionIsDeferredAndHandlesThenTestFalse) {
     auto objs = LoadObjects(ProbeObject("a"));
     Ref<GameObject> handle(objs[0]);
     Ref<Probe> probe(objs[0]->GetComponent<Probe>());
+    Ref<Transform> place(&objs[0]->transform()); // lives and dies with its object
     scene().Destroy(objs[0]);
     EXPECT_TRUE(handle); // still there until the frame ends
+    EXPECT_TRUE(place);
     Frames(1);
     EXPECT_FALSE(handle);
     EXPECT_FALSE(probe);
+    EXPECT_FALSE(place);
     EXPECT_EQ(Steps("OnDestroy"), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(scene().Roots().empty());
 }
