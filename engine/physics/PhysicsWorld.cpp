@@ -82,6 +82,11 @@ uint64_t PairKey(unsigned a, unsigned b) {
 
 WorldShape WorldShape::Of(const Collider& c) {
     WorldShape s;
+    Place(c, s);
+    return s;
+}
+
+void WorldShape::Place(const Collider& c, WorldShape& s) {
     const Transform& t = c.transform();
     // Shapes sit at their object's origin: the world matrix's last column places them.
     const Vector3 zero(0.0f);
@@ -105,7 +110,6 @@ WorldShape WorldShape::Of(const Collider& c) {
         s.boundsMin = s.center - extent;
         s.boundsMax = s.center + extent;
     }
-    return s;
 }
 
 bool WorldShape::OverlapsSphere(Vector3 c, float r) const {
@@ -193,14 +197,23 @@ void PhysicsWorld::Deliver(Collider& to, Collider& other) {
 
 void PhysicsWorld::Step(float /*dt*/) {
     ++m_Steps;
-    m_Proxies.clear();
     // A contact needs a trigger: with none in the world (no shot in flight) there is nothing to place.
     if (std::none_of(m_Colliders.begin(), m_Colliders.end(), [](const Collider* c) { return c->isTrigger; })) {
         m_Contacts.clear();
         return;
     }
-    for (Collider* c : m_Colliders)
-        m_Proxies.push_back({c, c->m_Id, c->layer(), c->isTrigger, &c->gameObject(), WorldShape::Of(*c)});
+    // Each shape is placed where it stays for the step.
+    m_Proxies.resize(m_Colliders.size());
+    for (size_t i = 0; i < m_Colliders.size(); ++i) {
+        Collider* c = m_Colliders[i];
+        Proxy& p = m_Proxies[i];
+        p.collider = c;
+        p.id = c->m_Id;
+        p.layer = c->layer();
+        p.trigger = c->isTrigger;
+        p.object = &c->gameObject();
+        WorldShape::Place(*c, p.shape);
+    }
 
     // Sweep along x over the bounds; only pairs whose bounds meet get the exact test.
     m_Order.resize(m_Proxies.size());

@@ -20,6 +20,8 @@ struct WorldShape {
     Vector3 boundsMin{0}, boundsMax{0};      // axis-aligned bounds
 
     static WorldShape Of(const Collider& c);
+    // Of, written into `s` (every field a shape of its kind reads).
+    static void Place(const Collider& c, WorldShape& s);
     bool Overlaps(const WorldShape& other) const;
     bool OverlapsSphere(Vector3 center, float radius) const;
 };

@@ -178,9 +178,14 @@ Vector3 Transform::MatrixOrigin() const {
                 !(t->m_Parent && (t->m_Stale & StaleMatrix) && AtParentsOrigin(t->m_LocalPosition)))
                 from = t;
         }
-        const Vector3 o = (from->m_Stale & StaleMatrix) ? from->OriginOnParent()
-                                                        : Vector3(from->m_WorldMatrix[3]);
-        if (Finite(o)) return o;
+        // Its turn and scale are finite (they are within the bound).
+        Vector3 o;
+        if (from->m_Stale & StaleMatrix) {
+            if (from->FiniteOriginOnParent(o)) return o;
+        } else {
+            o = Vector3(from->m_WorldMatrix[3]);
+            if (Finite(o)) return o;
+        }
         return Vector3(WorldMatrix() * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
     }
     return OriginOnParent();
@@ -189,22 +194,26 @@ Vector3 Transform::MatrixOrigin() const {
 Vector3 Transform::OriginOnParent() const {
     // A pose that is not finite takes the whole matrix (a position that is not leaves the product
     // below not finite, so it needs no check of its own).
-    if (TurnAndScaleFinite(m_LocalRotation, m_LocalScale)) {
-        // The local matrix's last column is the position with its -0s made +0 (see LocalMatrixOf),
-        // for a finite pose; the product's last column is the parent's matrix times it, in glm's
-        // order. Times (0, 0, 0, 1), the other columns only add zeros, which leave a coordinate as it
-        // is unless it is -0; and it never is, as every product adds the parent's last column last,
-        // and at the top of the chain that is a position with +0 added.
-        const Vector3 p = m_LocalPosition;
-        Vector4 l3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
-        Vector4 w3 = l3;
-        if (m_Parent) {
-            const Matrix4& pm = m_Parent->WorldMatrix();
-            w3 = pm[0] * l3[0] + pm[1] * l3[1] + pm[2] * l3[2] + pm[3] * l3[3];
-        }
-        if (Finite(Vector3(w3))) return Vector3(w3);
-    }
+    Vector3 o;
+    if (TurnAndScaleFinite(m_LocalRotation, m_LocalScale) && FiniteOriginOnParent(o)) return o;
     return Vector3(WorldMatrix() * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+bool Transform::FiniteOriginOnParent(Vector3& o) const {
+    // The local matrix's last column is the position with its -0s made +0 (see LocalMatrixOf), for a
+    // finite pose; the product's last column is the parent's matrix times it, in glm's order. Times
+    // (0, 0, 0, 1), the other columns only add zeros, which leave a coordinate as it is unless it is
+    // -0; and it never is, as every product adds the parent's last column last, and at the top of the
+    // chain that is a position with +0 added.
+    const Vector3 p = m_LocalPosition;
+    Vector4 l3(p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, 1.0f);
+    Vector4 w3 = l3;
+    if (m_Parent) {
+        const Matrix4& pm = m_Parent->WorldMatrix();
+        w3 = pm[0] * l3[0] + pm[1] * l3[1] + pm[2] * l3[2] + pm[3] * l3[3];
+    }
+    o = Vector3(w3);
+    return Finite(o);
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
@@ -275,18 +284,26 @@ void Transform::Kept(unsigned char value) const {
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     // Most battle objects hang under plain holders (the level space, the level) that neither turn
-    // nor scale: adding their offsets skips the matrices of the whole chain.
-    if (m_LocalRotation == Quaternion(1, 0, 0, 0) && m_LocalScale == Vector3(1)) {
-        Vector3 q = p + m_LocalPosition;
-        return m_Parent ? m_Parent->TransformPoint(q) : q;
+    // nor scale: adding their offsets, link by link upward, skips the matrices of the whole chain.
+    const Transform* t = this;
+    for (; t->Plain(); t = t->m_Parent) {
+        p = p + t->m_LocalPosition;
+        if (!t->m_Parent) return p;
     }
-    return Vector3(WorldMatrix() * Vector4(p, 1.0f));
+    return Vector3(t->WorldMatrix() * Vector4(p, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    if (m_LocalRotation == Quaternion(1, 0, 0, 0) && m_LocalScale == Vector3(1))
-        return (m_Parent ? m_Parent->InverseTransformPoint(p) : p) - m_LocalPosition;
-    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+    // The offsets of the plain links come off from the top of the chain down.
+    constexpr int kLinks = 8;
+    const Transform* links[kLinks];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < kLinks && t->Plain(); t = t->m_Parent) links[n++] = t;
+    Vector3 q = p;
+    if (t) q = n == kLinks ? t->InverseTransformPoint(p) : Vector3(t->worldToLocalMatrix() * Vector4(p, 1.0f));
+    while (n > 0) q = q - links[--n]->m_LocalPosition;
+    return q;
 }
 
 void Transform::RotateLocal(Vector3 axis, float degrees) {

@@ -159,8 +159,12 @@ private:
     }
     void MarkStaleBelow(unsigned char stale);
     void Kept(unsigned char value) const;
+    // Neither turns nor scales: its points are its children's moved by its position.
+    bool Plain() const { return m_LocalRotation == Quaternion(1, 0, 0, 0) && m_LocalScale == Vector3(1); }
     // MatrixOrigin worked out with the parent's matrix.
     Vector3 OriginOnParent() const;
+    // The same for a finite turn and scale, into `o`; false when `o` is not finite (the matrix then decides).
+    bool FiniteOriginOnParent(Vector3& o) const;
     Vector3 WorkOutPosition() const;
     Quaternion WorkOutRotation() const;
     const Matrix4& LocalMatrix() const;

@@ -182,3 +182,49 @@ TEST_F(TransformMatrixTest, PartsUnderColumnsThatOverflowGetTheProductsNaN) {
     const Vector3 got = part.MatrixOrigin();
     EXPECT_TRUE(std::isnan(got.x) && std::isnan(got.y) && std::isnan(got.z)) << got.x << " " << got.y << " " << got.z;
 }
+
+namespace {
+// Points through a chain link by link: a link that neither turns nor scales adds its position, any
+// other takes its whole matrix (or that matrix's inverse).
+bool Plain(const Transform& t) { return t.localRotation() == kIdentity && t.localScale() == Vector3(1); }
+
+Vector3 PointUp(const Transform& t, Vector3 p) {
+    if (!Plain(t)) return Vector3(ProductOf(t) * Vector4(p, 1));
+    const Vector3 q = p + t.localPosition();
+    return t.parent() ? PointUp(*t.parent(), q) : q;
+}
+
+Vector3 PointDown(const Transform& t, Vector3 p) {
+    if (!Plain(t)) return Vector3(glm::inverse(ProductOf(t)) * Vector4(p, 1));
+    return (t.parent() ? PointDown(*t.parent(), p) : p) - t.localPosition();
+}
+} // namespace
+
+// Offsets of very different sizes make the order of the additions show in the bits; chains of plain
+// holders run past the few links gathered at once, over nothing or over a turned, scaled base.
+TEST_F(TransformMatrixTest, PointsThroughChainsOfPlainHoldersKeepTheLinkByLinkBits) {
+    const Pose bases[] = {
+        {"no base", Vector3(0), kIdentity, Vector3(1)},
+        {"a turned, scaled base", {1e6f, -3.25f, 0.1f}, Quaternion(0.3f, -0.6f, 0.2f, 0.7f), {2, 0.5f, 3}},
+    };
+    const Vector3 offsets[] = {{1e7f, 0.1f, -3}, {0.3f, -1e6f, 7.7f}, {-0.0f, 2.5e-3f, 1e5f}};
+    for (const Pose& base : bases)
+        for (int depth = 1; depth <= 12; ++depth) {
+            SCOPED_TRACE(std::string(base.what) + ", " + std::to_string(depth) + " plain links");
+            scene().Clear();
+            Transform* t = &base == &bases[0] ? nullptr : &Make("base", base)->transform();
+            for (int i = 0; i < depth; ++i)
+                t = &Make("link", {"link", offsets[i % 3] * float(i + 1), kIdentity, Vector3(1)}, t)->transform();
+            for (const Vector3 p : {Vector3(0.7f, -123.4f, 5e5f), Vector3(-0.0f, 0, 1e-3f)}) {
+                EXPECT_TRUE(SameBits(t->TransformPoint(p), PointUp(*t, p)));
+                EXPECT_TRUE(SameBits(t->InverseTransformPoint(p), PointDown(*t, p)));
+            }
+            // Placed at a world point, an object under the chain reads back the point its local
+            // position gives through the chain.
+            Transform& leaf = Make("leaf", {"leaf", Vector3(0), kIdentity, Vector3(1)}, t)->transform();
+            leaf.SetPosition({3.3f, 1e6f, -0.01f});
+            EXPECT_TRUE(SameBits(leaf.localPosition(), PointDown(*t, {3.3f, 1e6f, -0.01f})));
+            EXPECT_TRUE(SameBits(leaf.position(), PointUp(*t, leaf.localPosition())));
+            if (HasFailure()) return;
+        }
+}
