@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -33,13 +34,16 @@ struct DelegateKey {
 // nothing, and neither does adding a member function once the list has grown: those are called
 // through their key, without a callable of their own. A member function added again right behind
 // itself is counted on its entry instead of taking a new one, so a handler subscribed over and over
-// keeps the list its size; it runs as often, in the same place.
+// keeps the list its size; it runs as often, in the same place. A member function that takes the
+// event's Runs is called once for all its repeats and steps through them itself, so what they share
+// is worked out once.
 //
 // A copy starts empty: handlers belong to the instance they subscribed to, so copying a component
 // (instantiating a template) never hands the copy its source's listeners. Moving keeps them.
 template <class... Args> class Event {
 public:
     using Fn = std::function<void(Args...)>;
+    class Runs;
 
     Event() = default;
     Event(const Event&) {}
@@ -57,12 +61,12 @@ public:
                 return;
             }
         }
-        m_Handlers.push_back({key, &CallMember<C, M>, nullptr, true, 1});
+        m_Handlers.push_back({key, &CallMember<C, M>, nullptr, true, 1, TakesRuns<C, M>});
     }
     template <class C, class M> void Remove(C* obj, M C::*fn) { Remove(DelegateKey::Of(obj, fn)); }
 
     void Add(DelegateKey key, Fn fn) {
-        m_Handlers.push_back({key, nullptr, std::make_shared<Fn>(std::move(fn)), true, 1});
+        m_Handlers.push_back({key, nullptr, std::make_shared<Fn>(std::move(fn)), true, 1, false});
     }
     // Anonymous handler: can only be dropped by Clear.
     void Add(Fn fn) { Add(DelegateKey{}, std::move(fn)); }
@@ -97,8 +101,13 @@ public:
             // Hold the handler: the list may grow (and move) while it runs.
             if (Thunk thunk = m_Handlers[i].thunk) {
                 const DelegateKey key = m_Handlers[i].key;
+                if (m_Handlers[i].takesRuns) {
+                    Runs runs(m_Handlers, i);
+                    thunk(key, &runs, args...);
+                    continue;
+                }
                 // Its repeats may be removed while it runs, never added.
-                for (unsigned r = 0; m_Handlers[i].live && r < m_Handlers[i].repeats; ++r) thunk(key, args...);
+                for (unsigned r = 0; m_Handlers[i].live && r < m_Handlers[i].repeats; ++r) thunk(key, nullptr, args...);
                 continue;
             }
             std::shared_ptr<Fn> fn = m_Handlers[i].fn;
@@ -124,12 +133,49 @@ public:
     }
 
 private:
-    using Thunk = void (*)(const DelegateKey&, Args...);
+    struct Handler;
+
+public:
+    // The runs of one handler due in this raise, stepped through by the handler: Next() before each
+    // run. As when they are called one by one, its repeats taken away meanwhile (by what a run does)
+    // do not run; none are added. Made with a count, it hands out that many runs (one run called
+    // directly, in tests).
+    class Runs {
+    public:
+        explicit Runs(unsigned count) : m_Count(count) {}
+        Runs(const Runs&) = delete;
+        Runs& operator=(const Runs&) = delete;
+        bool Next() {
+            if (m_List) {
+                // The list may have grown (and moved) during the last run: looked up afresh.
+                const Handler& h = (*m_List)[m_Index];
+                if (!h.live || m_Done >= h.repeats) return false;
+            } else if (m_Done >= m_Count) {
+                return false;
+            }
+            ++m_Done;
+            return true;
+        }
+
+    private:
+        friend class Event;
+        Runs(const std::vector<Handler>& list, size_t index) : m_List(&list), m_Index(index) {}
+        const std::vector<Handler>* m_List = nullptr;
+        size_t m_Index = 0;
+        unsigned m_Count = 0;
+        unsigned m_Done = 0;
+    };
+
+private:
+    template <class C, class M> static constexpr bool TakesRuns = std::is_invocable_v<M C::*, C&, Runs&, Args...>;
+    using Thunk = void (*)(const DelegateKey&, Runs*, Args...);
     // Calls the member function stored in the key on the key's target.
-    template <class C, class M> static void CallMember(const DelegateKey& key, Args... a) {
+    template <class C, class M> static void CallMember(const DelegateKey& key, [[maybe_unused]] Runs* runs, Args... a) {
         M C::*fn;
         std::memcpy(&fn, key.method.data(), sizeof(fn));
-        (static_cast<C*>(const_cast<void*>(key.target))->*fn)(a...);
+        C* target = static_cast<C*>(const_cast<void*>(key.target));
+        if constexpr (TakesRuns<C, M>) (target->*fn)(*runs, a...);
+        else (target->*fn)(a...);
     }
     struct Handler {
         DelegateKey key;
@@ -137,6 +183,7 @@ private:
         std::shared_ptr<Fn> fn;
         bool live;
         unsigned repeats; // member functions added again right behind themselves
+        bool takesRuns;   // a member function that steps through its repeats itself
     };
     void Compact() {
         if (m_Depth > 0 || !m_Dead) return;

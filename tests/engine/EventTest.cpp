@@ -134,19 +134,30 @@ struct Script {
     int Draw(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
 };
 
+// With `ownRuns` the handlers step through their repeats themselves.
 struct EventHarness {
     Event<> event;
     std::string log;
     Script script;
+    bool ownRuns;
     struct Handler {
         EventHarness* owner;
         int key;
         void On() { owner->Ran(key); }
+        void OnRuns(Event<>::Runs& runs) {
+            while (runs.Next()) owner->Ran(key);
+        }
     };
     Handler handlers[3] = {{this, 0}, {this, 1}, {this, 2}};
-    explicit EventHarness(unsigned seed) : script(seed) {}
-    void Add(int k) { event.Add(&handlers[k], &Handler::On); }
-    void Remove(int k) { event.Remove(&handlers[k], &Handler::On); }
+    EventHarness(unsigned seed, bool ownRuns) : script(seed), ownRuns(ownRuns) {}
+    void Add(int k) {
+        if (ownRuns) event.Add(&handlers[k], &Handler::OnRuns);
+        else event.Add(&handlers[k], &Handler::On);
+    }
+    void Remove(int k) {
+        if (ownRuns) event.Remove(&handlers[k], &Handler::OnRuns);
+        else event.Remove(&handlers[k], &Handler::On);
+    }
     void Ran(int k) {
         log += static_cast<char>('a' + k);
         int action = script.Draw(6); // now and then a handler changes the list it runs from
@@ -172,9 +183,11 @@ struct PlainHarness {
 };
 } // namespace
 
-TEST(Event, RepeatedHandlersRunAsAPlainListOfEveryAdditionWould) {
+class EventRepeats : public testing::TestWithParam<bool> {};
+
+TEST_P(EventRepeats, RunAsAPlainListOfEveryAdditionWould) {
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        EventHarness real(seed * 7919u);
+        EventHarness real(seed * 7919u, GetParam());
         PlainHarness plain(seed * 7919u);
         std::mt19937 ops(seed);
         for (int step = 0; step < 60; ++step) {
@@ -197,6 +210,40 @@ TEST(Event, RepeatedHandlersRunAsAPlainListOfEveryAdditionWould) {
             ASSERT_EQ(real.event.Count(), live) << "seed " << seed << " step " << step;
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Event, EventRepeats, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("SteppedByTheHandler") : std::string("CalledOneByOne");
+});
+
+TEST(Event, AHandlerTakingItsRunsIsCalledOnceForItsRepeatsAndStopsWhenTheyAreTakenAway) {
+    struct Counter {
+        Event<>* event = nullptr;
+        int calls = 0, runs = 0, removeAt = -1;
+        void On(Event<>::Runs& r) {
+            ++calls;
+            while (r.Next())
+                if (++runs == removeAt) event->Remove(this, &Counter::On);
+        }
+    };
+    Event<> e;
+    Counter c;
+    c.event = &e;
+    for (int i = 0; i < 5; ++i) e.Add(&c, &Counter::On);
+    e.Raise();
+    EXPECT_EQ(c.calls, 1);
+    EXPECT_EQ(c.runs, 5);
+    // A run that takes one repeat away leaves one run fewer in this raise.
+    c.removeAt = 7;
+    e.Raise();
+    EXPECT_EQ(c.calls, 2);
+    EXPECT_EQ(c.runs, 9);
+    EXPECT_EQ(e.Count(), 4u);
+    // Made with a count, it hands out that many runs.
+    Event<>::Runs three(3);
+    int n = 0;
+    while (three.Next()) ++n;
+    EXPECT_EQ(n, 3);
 }
 
 TEST(Event, AHandlerAddedManyTimesRunsThatOftenBetweenItsNeighbours) {

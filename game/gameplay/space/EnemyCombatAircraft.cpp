@@ -1,5 +1,7 @@
 #include "game/gameplay/space/EnemyCombatAircraft.h"
 
+#include <cstring>
+
 #include "game/gameplay/space/Level.h"
 #include "game/gameplay/space/PlayerCombatAircraft.h"
 #include "game/gameplay/space/SpaceSearch.h"
@@ -60,13 +62,13 @@ CombatAircraft* EnemyCombatAircraft::GetAircraft() {
 // Every call adds the follow step, also when one is subscribed already: a switch straight from one
 // target to another leaves it subscribed twice; each cancel removes one.
 void EnemyCombatAircraft::ApplyTarget(Aircraft* t) {
-    onFixedUpdate().Add(this, &EnemyCombatAircraft::FollowTargetLogic);
+    onFixedUpdate().Add(this, &EnemyCombatAircraft::FollowTarget);
     GunLaunch();
     target = Ref<Aircraft>(t);
 }
 
 void EnemyCombatAircraft::CancelTarget() {
-    onFixedUpdate().Remove(this, &EnemyCombatAircraft::FollowTargetLogic);
+    onFixedUpdate().Remove(this, &EnemyCombatAircraft::FollowTarget);
     StopGunLaunch();
     target.Reset();
 }
@@ -132,27 +134,53 @@ void EnemyCombatAircraft::AvoidHandler() {
 }
 
 void EnemyCombatAircraft::FollowTargetLogic() {
+    Event<>::Runs once(1);
+    FollowTarget(once);
+}
+
+void EnemyCombatAircraft::FollowTarget(Event<>::Runs& runs) {
+    // The runs come one right after another: only a missile launch does anything to the world in
+    // between, so all they share is looked up again only after one.
     PlayerCombatAircraft* player = m_Player.get();
     Aircraft* t = target.get();
-    if (player && t) {
-        const float dt = Time().fixedDeltaTime;
-        // A routine subscribed more than once runs again with nothing moved in between: the bearing
-        // and the distance of the last run still hold.
-        FollowBearing& b = m_FollowBearing;
-        if (b.poseWrites != Transform::PoseWrites() || b.player != player || b.target != t) {
-            const Vector3 own = transform().position(), at = t->transform().position();
-            Vector3 middle = (player->transform().position() + at) * 0.5f;
-            b = {Transform::PoseWrites(), player, t, math::Normalized(middle - own), glm::distance(own, at)};
+    float dt = Time().fixedDeltaTime;
+    bool gunStopped = false;
+    // Once a step toward the bearing leaves the direction as it was, so does every later one.
+    bool settled = false;
+    while (runs.Next()) {
+        if (player && t) {
+            // Nothing moved since the last run (of this step or, often, the step before): the
+            // bearing and the distance still hold.
+            FollowBearing& b = m_FollowBearing;
+            if (b.poseWrites != Transform::PoseWrites() || b.player != player || b.target != t) {
+                const Vector3 own = transform().position(), at = t->transform().position();
+                Vector3 middle = (player->transform().position() + at) * 0.5f;
+                b = {Transform::PoseWrites(), player, t, math::Normalized(middle - own), glm::distance(own, at)};
+                settled = false;
+            }
+            if (!settled) {
+                Vector3 next = math::MoveTowards(direction, b.toMiddle, dt);
+                next.y = 0;
+                settled = std::memcmp(&next, &direction, sizeof next) == 0;
+                direction = next;
+            }
+            if (b.distance > GunRange) {
+                // Stopping a stopped gun changes nothing.
+                if (!gunStopped) StopGunLaunch();
+                gunStopped = true;
+                int n = Rng().Range(200, 500);
+                if (m_FrameCount % 500 == n) {
+                    MissleLaunch();
+                    player = m_Player.get();
+                    t = target.get();
+                    dt = Time().fixedDeltaTime;
+                    gunStopped = false;
+                    settled = false;
+                }
+            }
         }
-        direction = math::MoveTowards(direction, b.toMiddle, dt);
-        direction.y = 0;
-        if (b.distance > GunRange) {
-            StopGunLaunch();
-            int n = Rng().Range(200, 500);
-            if (m_FrameCount % 500 == n) MissleLaunch();
-        }
+        m_FrameCount += 1;
     }
-    m_FrameCount += 1;
 }
 
 void EnemyCombatAircraft::Reflect(Reflector& r) {

@@ -49,7 +49,11 @@ public:
     void NewRandomTarget();
     void RandomMoveLogic();
     void AvoidHandler();
+    // One follow step (as a subscription runs it once).
     void FollowTargetLogic();
+    // The follow steps due in this physics step: subscribed once per target switch, it is often due
+    // many times over.
+    void FollowTarget(Event<>::Runs& runs);
     void FieldEdgeHandler();
     bool IsReturning() const { return m_FieldEdge.IsReturning(); }
 

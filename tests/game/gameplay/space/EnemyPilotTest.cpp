@@ -92,6 +92,50 @@ TEST_F(EnemyPilotTest, NoMissileLeavesInTheFirstTwoHundredCountsOfEveryFiveHundr
     EXPECT_EQ(e->FrameCount(), 700);
 }
 
+// Steps due together (a follow subscribed many times over) share their bearing, but each still
+// steers and draws as a step of its own would, a missile launch included.
+TEST_F(EnemyPilotTest, FollowStepsDueTogetherSteerDrawAndLaunchAsStepsOneByOne) {
+    auto* e = level->Create(Template<EnemyCombatAircraft>("EnemyCombatAircraft"));
+    e->ApplyParts("Space/Wing_T", "Space/Body_T", "Space/Tail_T", "", "Space/Gun_T",
+                  {"Space/Missle_T", "Space/Missle_T", "Space/Missle_T"});
+    e->ApplyMove(false);
+    player->transform().SetPosition({3, 20, 60}); // beyond the gun's range, above: the bearing climbs
+    Frames(1);
+    ASSERT_EQ(e->Target(), player);
+    // 600 steps from count 0 hold one stretch (200-499) where a launch may come.
+    const int steps = 600;
+    struct Outcome {
+        Vector3 direction;
+        int frames, launched, nextDraw;
+    };
+    auto run = [&](bool together) {
+        e->direction = Vector3(-1, 0, 0);
+        e->SetFrameCount(0);
+        const int missiles = e->MissleCount();
+        engine::Rng().Seed(2);
+        if (together) {
+            engine::Event<>::Runs runs(steps);
+            e->FollowTarget(runs);
+        } else {
+            for (int i = 0; i < steps; ++i) e->FollowTargetLogic();
+        }
+        return Outcome{e->direction, e->FrameCount(), missiles - e->MissleCount(), engine::Rng().Range(0, 1 << 30)};
+    };
+    const Outcome oneByOne = run(false);
+    const Outcome together = run(true);
+    ASSERT_EQ(oneByOne.launched, 1); // this seed's draws launch one
+    EXPECT_EQ(together.launched, 1);
+    EXPECT_EQ(together.nextDraw, oneByOne.nextDraw);
+    EXPECT_EQ(together.frames, steps);
+    EXPECT_EQ(oneByOne.frames, steps);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(together.direction[axis], oneByOne.direction[axis]) << axis;
+    EXPECT_EQ(together.direction.y, 0);
+    EXPECT_GT(together.direction.z, 0.5f); // turned round toward the player
+    auto* gun = dynamic_cast<Gun*>(e->gunMount()->GetWeapon());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_FALSE(gun->IsShooting());
+}
+
 TEST_F(EnemyPilotTest, ALoneEnemyWandersAroundItselfAndAHitPicksANewWaypointAtOnce) {
     player->Dispose();
     Frames(1);
