@@ -152,7 +152,17 @@ bool Finite(Vector3 v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0.0f;
 
 bool AtParentsOrigin(Vector3 p) { return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f; }
 
-float MaxAbs(float a, float b, float c) { return std::max(std::abs(a), std::max(std::abs(b), std::abs(c))); }
+// A float's bit 30 is set exactly when its size is 2 or more, or it is not finite: or-ed together,
+// the bits of several say whether all are under 2.
+constexpr uint32_t kTwoOrMore = 1u << 30;
+template <class V> uint32_t SizeBits(const V& v) {
+    static_assert(sizeof(V) % sizeof(uint32_t) == 0);
+    uint32_t words[sizeof(V) / sizeof(uint32_t)];
+    std::memcpy(words, &v, sizeof words);
+    uint32_t bits = 0;
+    for (uint32_t w : words) bits |= w;
+    return bits;
+}
 } // namespace
 
 Vector3 Transform::MatrixOrigin() const {
@@ -162,22 +172,24 @@ Vector3 Transform::MatrixOrigin() const {
     // columns add only zeros to its last, which is the parent's origin and never -0 (see
     // OriginOnParent). That holds while those columns are finite, and then the parent's matrix need
     // not be worked out: the origin is that of the first transform up the chain off its parent's.
-    // The columns stay finite if every quaternion part up the chain is at most 2 and the scales are
-    // not huge: an entry of a local matrix's first three columns is then at most 1 + 2 * (4 + 4) = 17
-    // times the largest scale, and an entry of a product of two such blocks at most three times the
-    // product of their bounds. (The bound also says this transform's own turn and scale are finite.)
+    // The columns stay finite if every quaternion part and scale up the chain is under 2 and the
+    // chain is not long: an entry of a local matrix's first three columns is then under
+    // (1 + 2 * (4 + 4)) * 2 = 34, and an entry of a product of two such blocks at most three times
+    // the product of their bounds, so of sixteen under 102^16, far below a float's range. (That
+    // also says this transform's own turn and scale are finite.)
     if (m_Parent && AtParentsOrigin(m_LocalPosition)) {
+        constexpr int kMaxLinks = 16;
         const Transform* from = nullptr;
-        float bound = 1.0f;
+        uint32_t sizes = 0;
+        int links = 0;
         for (const Transform* t = this; t; t = t->m_Parent) {
-            const Quaternion q = t->m_LocalRotation;
-            if (!(std::max(MaxAbs(q.x, q.y, q.z), std::abs(q.w)) <= 2.0f)) return OriginOnParent();
-            bound *= 51.0f * MaxAbs(t->m_LocalScale.x, t->m_LocalScale.y, t->m_LocalScale.z);
-            if (!(bound <= 1e30f)) return OriginOnParent();
+            sizes |= SizeBits(t->m_LocalRotation) | SizeBits(t->m_LocalScale);
+            if (++links > kMaxLinks) return OriginOnParent();
             if (!from && t != this &&
                 !(t->m_Parent && (t->m_Stale & StaleMatrix) && AtParentsOrigin(t->m_LocalPosition)))
                 from = t;
         }
+        if (sizes & kTwoOrMore) return OriginOnParent();
         // Its turn and scale are finite (they are within the bound).
         Vector3 o;
         if (from->m_Stale & StaleMatrix) {

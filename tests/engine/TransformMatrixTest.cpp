@@ -171,16 +171,27 @@ TEST_F(TransformMatrixTest, PartsAtTheirParentsOriginHaveTheProductsOrigin) {
 
 // Columns too large for a float up the chain make the product's origin NaN for a part at its
 // parent's origin (an infinity times its zero position): the parent's origin alone would not be.
+// Huge scales do it in two links, scales under 2 in a long chain.
 TEST_F(TransformMatrixTest, PartsUnderColumnsThatOverflowGetTheProductsNaN) {
-    Transform& holder = Make("holder", {"holder", {1, 2, 3}, kIdentity, Vector3(1e30f)})->transform();
-    Transform& model = Make("model", {"model", {4, 5, 6}, Quaternion(0.9f, 0.1f, 0.2f, 0.3f), Vector3(1e30f)},
-                            &holder)
-                           ->transform();
-    Transform& part = Make("part", {"part", Vector3(0), kIdentity, Vector3(1)}, &model)->transform();
-    const Vector3 want(ProductOf(part) * Vector4(0, 0, 0, 1));
-    ASSERT_TRUE(std::isnan(want.x) && std::isnan(want.y) && std::isnan(want.z));
-    const Vector3 got = part.MatrixOrigin();
-    EXPECT_TRUE(std::isnan(got.x) && std::isnan(got.y) && std::isnan(got.z)) << got.x << " " << got.y << " " << got.z;
+    struct Case {
+        const char* what;
+        int links;
+        Vector3 scale;
+    };
+    const Case cases[] = {{"two huge scales", 2, Vector3(1e30f)}, {"a long chain of scales under 2", 140, Vector3(1.99f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().Clear();
+        Transform* t = &Make("top", {"top", {1, 2, 3}, kIdentity, c.scale})->transform();
+        for (int i = 1; i < c.links; ++i)
+            t = &Make("link", {"link", Vector3(0), Quaternion(0.9f, 0.1f, 0.2f, 0.3f), c.scale}, t)->transform();
+        Transform& part = Make("part", {"part", Vector3(0), kIdentity, Vector3(1)}, t)->transform();
+        const Vector3 want(ProductOf(part) * Vector4(0, 0, 0, 1));
+        ASSERT_TRUE(std::isnan(want.x) && std::isnan(want.y) && std::isnan(want.z));
+        const Vector3 got = part.MatrixOrigin();
+        EXPECT_TRUE(std::isnan(got.x) && std::isnan(got.y) && std::isnan(got.z))
+            << got.x << " " << got.y << " " << got.z;
+    }
 }
 
 namespace {
