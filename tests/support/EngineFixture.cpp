@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/sdk/AdScreen.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,12 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(m_Path, ec);
+}
+
+void TempDir::PutResource(const std::string& path, const std::string& text) const {
+    const std::string file = File("resources/" + path + ".json");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << text;
 }
 
 LogCapture::LogCapture() {

@@ -19,6 +19,8 @@ public:
     ~TempDir();
     const std::string& path() const { return m_Path; }
     std::string File(const std::string& name) const { return m_Path + "/" + name; }
+    // Writes `text` as the resource file `path` (a template or scene name) of an asset folder rooted here.
+    void PutResource(const std::string& path, const std::string& text) const;
 
 private:
     std::string m_Path;

@@ -18,11 +18,7 @@ namespace {
 class DeepTemplateTest : public EngineTest {
 protected:
     std::string AssetsDir() const override { return m_Assets.path(); }
-    void Put(const std::string& path, const std::string& text) {
-        const std::string file = m_Assets.File("resources/" + path + ".json");
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file) << text;
-    }
+    void Put(const std::string& path, const std::string& text) { m_Assets.PutResource(path, text); }
     // `levels` objects, each the only child of the one before.
     static json Chain(size_t levels) {
         json j = {{"name", "Leaf"}};

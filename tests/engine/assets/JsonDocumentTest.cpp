@@ -161,11 +161,7 @@ TEST(JsonDocument, AnswersAndErrorsAreTheGeneralParsers) {
 class DocumentTemplateTest : public testing_support::EngineTest {
 protected:
     std::string AssetsDir() const override { return m_Assets.path(); }
-    void Put(const std::string& path, const std::string& text) {
-        const std::string file = m_Assets.File("resources/" + path + ".json");
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file) << text;
-    }
+    void Put(const std::string& path, const std::string& text) { m_Assets.PutResource(path, text); }
     testing_support::TempDir m_Assets;
 };
 

@@ -59,11 +59,7 @@ protected:
                                       {"m_Colors", json::array({"Color_0", "Color_1"})}};
     }
 
-    void Put(const std::string& path, const json& content) {
-        const std::string file = m_Assets.File("resources/" + path + ".json");
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file) << content.dump(2);
-    }
+    void Put(const std::string& path, const json& content) { m_Assets.PutResource(path, content.dump(2)); }
 
     // Writes the data, starts a root component with the storage list and returns the data errors.
     std::vector<std::string> Start() {

@@ -134,10 +134,7 @@ protected:
         Events().clear();
     }
 
-    void Write(const std::string& path, const json& j) {
-        std::filesystem::create_directories(m_Assets.path() + "/resources");
-        std::ofstream(m_Assets.path() + "/resources/" + path + ".json") << j.dump(2);
-    }
+    void Write(const std::string& path, const json& j) { m_Assets.PutResource(path, j.dump(2)); }
 
     // The core and a manager whose three roots are children of its canvas, modals over views.
     ViewManager& Start(const std::string& initialView = "") {
